@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class TCanvas;
+
+// Raised for an image that cannot be decoded or is larger than the program accepts.
+class EImageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A GDI-like bitmap: empty, or an image in 32-bit RGB. An image decoded from an indexed source
+// (8 bits or fewer) keeps its palette for palette displays.
+class TBitmap {
+public:
+    // Decoded images above this width or height are refused, so a forged header never makes
+    // the program reserve gigabytes.
+    static constexpr int MaxDimension = 16384;
+
+    TBitmap();
+    ~TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    bool Empty() const { return image_.isNull(); }
+    int Width() const { return image_.width(); }
+    int Height() const { return image_.height(); }
+
+    // An image of the given size, filled white; sizes of 0 make the bitmap empty.
+    void SetSize(int width, int height);
+    void Clear();
+
+    // Windows BMP (file header, info header of 12, 40 or more bytes, 1/4/8/16/24/32 bits,
+    // uncompressed, RLE4, RLE8 or bit fields). Throws EImageError and leaves the bitmap unchanged
+    // on malformed input.
+    void LoadFromBmp(std::string_view bytes);
+    void LoadFromFile(const std::string& hostPath);
+
+    void Assign(QImage image, std::vector<uint32_t> palette = {});
+    const QImage& Image() const { return image_; }
+    QImage& Image() { return image_; }
+    // Palette entries as 0x00BBGGRR; empty for images without one.
+    const std::vector<uint32_t>& Palette() const { return palette_; }
+
+    TCanvas& Canvas();
+
+private:
+    QImage image_;
+    std::vector<uint32_t> palette_;
+    std::unique_ptr<TCanvas> canvas_;
+};
+
+} // namespace platform

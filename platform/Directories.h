@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The "Windows directory": $MIROVANE_WINDIR, else $XDG_CONFIG_HOME/mirovane, else
+// ~/.config/mirovane. A host path without a trailing slash; created on first use.
+std::string WindowsDirectory();
+
+// The "system directory": $MIROVANE_SYSDIR, else the program's library folder. A host path.
+std::string SystemDirectory();
+
+} // namespace platform

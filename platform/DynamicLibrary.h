@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+using LibraryHandle = void*;
+
+// dlopen of a host path; null when it cannot be loaded.
+LibraryHandle LoadLibrary(const std::string& path);
+void* GetProcAddress(LibraryHandle library, const std::string& name);
+void FreeLibrary(LibraryHandle library);
+
+} // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+enum class MessageIcon { None, Information, Exclamation, Question, Error };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+struct MessageRequest {
+    std::string text;
+    std::string caption;
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+};
+
+// Shows a modal message box (texts are UTF-8) and returns the answer. With a handler installed
+// (tests), the handler answers instead and nothing is shown.
+MessageAnswer ShowMessage(const MessageRequest& request);
+
+using MessageHandler = std::function<MessageAnswer(const MessageRequest&)>;
+
+// Installs a handler for the life of the object and restores the previous one after it.
+class ScopedMessageHandler {
+public:
+    explicit ScopedMessageHandler(MessageHandler handler);
+    ~ScopedMessageHandler();
+    ScopedMessageHandler(const ScopedMessageHandler&) = delete;
+    ScopedMessageHandler& operator=(const ScopedMessageHandler&) = delete;
+
+private:
+    MessageHandler previous_;
+};
+
+} // namespace platform

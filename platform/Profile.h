@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// INI profile functions with the Windows semantics. A bare file name lives in the Windows
+// directory; a name with a '/' is used as it is. Section and key match without regard to case;
+// blanks around a value and one pair of surrounding quotes are stripped.
+
+// Copies the value (or `defaultValue` when the key or file is missing) into `buffer`, cut to
+// `size` - 1 bytes and zero-terminated. Returns the number of bytes copied, without the zero.
+uint32_t GetPrivateProfileStringA(const std::string& section, const std::string& key,
+                                  const std::string& defaultValue, char* buffer, uint32_t size,
+                                  const std::string& fileName);
+
+// Sets the value, keeping every other section and key and the order of the file; creates the
+// file or section when missing. The file is replaced atomically. Returns false on any failure,
+// leaving the file as it was.
+bool WritePrivateProfileStringA(const std::string& section, const std::string& key, const std::string& value,
+                                const std::string& fileName);
+
+// The host path of a profile file name as the functions above resolve it.
+std::string ProfilePath(const std::string& fileName);
+
+} // namespace platform
