@@ -5,9 +5,12 @@
 
 namespace platform {
 
-// Texts inside the program are UTF-8. Texts stored in INI and .mrv files are "ANSI" bytes; this
-// port's ANSI code page is UTF-8, so nothing a user types is lost. Bytes that are not valid UTF-8
-// come from files written elsewhere in Windows-1252 and are read as such.
+// Texts inside the program are UTF-8. Texts stored in INI and .mrv files are "ANSI" bytes, and
+// this port's ANSI code page is UTF-8: a text is stored as its UTF-8 bytes and read back
+// unchanged, so nothing a user types is lost. Stored bytes that are not valid UTF-8 as a whole
+// come from a file written with the Windows-1252 code page; each of their bytes is read as one
+// Windows-1252 character (the five bytes that code page leaves undefined as the control
+// character of the same number). Characters are Unicode code points.
 
 // The UTF-8 text of stored bytes.
 std::string AnsiToUtf8(std::string_view bytes);

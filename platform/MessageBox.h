@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -32,6 +33,20 @@ public:
 
 private:
     MessageHandler previous_;
+};
+
+// Answers every message box with one answer and keeps the requests, while the object lives.
+class MessageRecorder {
+public:
+    explicit MessageRecorder(MessageAnswer answer = MessageAnswer::Ok);
+
+    const std::vector<MessageRequest>& requests() const { return requests_; }
+    void answerWith(MessageAnswer answer) { answer_ = answer; }
+
+private:
+    std::vector<MessageRequest> requests_;
+    MessageAnswer answer_;
+    ScopedMessageHandler handler_;
 };
 
 } // namespace platform

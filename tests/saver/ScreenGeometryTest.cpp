@@ -15,7 +15,7 @@ TEST(FitRect, FitsCentresAndRoundsHalvesToEven)
         {800, 600, 200, 300, {200, 0, 600, 600}},  // tall image fills the height
         {800, 600, 400, 400, {100, 0, 700, 600}},  // square image: height decides
         {100, 100, 1000, 500, {0, 25, 100, 75}},   // reduced as well as enlarged
-        {1920, 1000, 16, 9, {0, 0, 1778, 1000}},   // wide image limited by the height
+        {1920, 1000, 16, 9, {71, 0, 1849, 1000}},  // wide image limited by the height
         {5, 5, 2, 1, {0, 1, 5, 4}},                // 2.5 rounds to 2 (halves to even)
         {0, 600, 300, 200, {}},
         {800, 0, 300, 200, {}},
