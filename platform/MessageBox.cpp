@@ -1,0 +1,105 @@
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+MessageHandler currentHandler;
+
+QMessageBox::Icon ToQtIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ToQtButtons(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+// The answer of a box closed without a button: what Escape or the close box gives.
+MessageAnswer DismissAnswer(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return MessageAnswer::Ok;
+    case MessageButtons::YesNo:
+        return MessageAnswer::No;
+    case MessageButtons::OkCancel:
+    case MessageButtons::YesNoCancel:
+        break;
+    }
+    return MessageAnswer::Cancel;
+}
+
+} // namespace
+
+MessageAnswer ShowMessage(const MessageRequest& request)
+{
+    if (currentHandler)
+        return currentHandler(request);
+    // Without a widget application (the modes that show no window) the text goes to stderr.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
+        return DismissAnswer(request.buttons);
+    }
+    QMessageBox box(ToQtIcon(request.icon), QString::fromStdString(request.caption),
+                    QString::fromStdString(request.text), ToQtButtons(request.buttons));
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return MessageAnswer::Ok;
+    case QMessageBox::Yes:
+        return MessageAnswer::Yes;
+    case QMessageBox::No:
+        return MessageAnswer::No;
+    case QMessageBox::Cancel:
+        return MessageAnswer::Cancel;
+    default:
+        return DismissAnswer(request.buttons);
+    }
+}
+
+ScopedMessageHandler::ScopedMessageHandler(MessageHandler handler) : previous_(std::move(currentHandler))
+{
+    currentHandler = std::move(handler);
+}
+
+ScopedMessageHandler::~ScopedMessageHandler()
+{
+    currentHandler = std::move(previous_);
+}
+
+MessageRecorder::MessageRecorder(MessageAnswer answer)
+    : answer_(answer), handler_([this](const MessageRequest& request) {
+          requests_.push_back(request);
+          return answer_;
+      })
+{
+}
+
+} // namespace platform
