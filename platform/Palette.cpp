@@ -52,13 +52,19 @@ LogPalette SelectPalette(TCanvas& canvas, LogPalette palette, bool forceBackgrou
     return previous;
 }
 
-void RealizePalette(TCanvas& /*canvas*/) { Notify({PaletteEvent::Kind::Realize, nullptr, false}); }
+void RealizePalette(TCanvas& /*canvas*/)
+{
+    Notify({PaletteEvent::Kind::Realize, nullptr, false});
+}
 
 ScopedPaletteObserver::ScopedPaletteObserver(PaletteObserver observer) : previous_(std::move(Observer()))
 {
     Observer() = std::move(observer);
 }
 
-ScopedPaletteObserver::~ScopedPaletteObserver() { Observer() = std::move(previous_); }
+ScopedPaletteObserver::~ScopedPaletteObserver()
+{
+    Observer() = std::move(previous_);
+}
 
 } // namespace platform

@@ -18,8 +18,8 @@ using LogPalette = const std::vector<uint32_t>*;
 struct PaletteEvent {
     enum class Kind { Select, Realize };
     Kind kind;
-    LogPalette palette;      // Select: the palette selected
-    bool forceBackground;    // Select: selected as background palette
+    LogPalette palette;   // Select: the palette selected
+    bool forceBackground; // Select: selected as background palette
 };
 
 // Selects a palette into the canvas and returns the one selected before. Displays of more than

@@ -6,7 +6,10 @@ namespace saver {
 
 namespace {
 
-bool IsWordChar(unsigned char c) { return c > 32 && c != '|'; }
+bool IsWordChar(unsigned char c)
+{
+    return c > 32 && c != '|';
+}
 
 std::string Trimmed(const std::string& line)
 {

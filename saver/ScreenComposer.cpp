@@ -43,25 +43,39 @@ struct MessageStyle {
 
 MessageStyle TopStyle(const TScrnSavSettings& s)
 {
-    return {s.TopMessage,       s.TopFont,      s.TopFontSize, s.TopFontBold != 0, s.TopFontItalic != 0,
-            s.TopFontUnderline != 0, s.TopFontStrikeout != 0, settings::ColorValue(s.TopFontColor, Yellow),
+    return {s.TopMessage,
+            s.TopFont,
+            s.TopFontSize,
+            s.TopFontBold != 0,
+            s.TopFontItalic != 0,
+            s.TopFontUnderline != 0,
+            s.TopFontStrikeout != 0,
+            settings::ColorValue(s.TopFontColor, Yellow),
             s.TopTextPos};
 }
 
 MessageStyle BottomStyle(const TScrnSavSettings& s)
 {
-    return {s.BottomMessage,       s.BottomFont,      s.BottomFontSize, s.BottomFontBold != 0, s.BottomFontItalic != 0,
-            s.BottomFontUnderline != 0, s.BottomFontStrikeout != 0, settings::ColorValue(s.BottomFontColor, Green),
+    return {s.BottomMessage,
+            s.BottomFont,
+            s.BottomFontSize,
+            s.BottomFontBold != 0,
+            s.BottomFontItalic != 0,
+            s.BottomFontUnderline != 0,
+            s.BottomFontStrikeout != 0,
+            settings::ColorValue(s.BottomFontColor, Green),
             s.BottomTextPos};
 }
 
 void SetFont(TCanvas& canvas, const MessageStyle& style)
 {
-    canvas.font = {style.font, style.size, style.color, style.bold, style.italic, style.underline, style.strikeout};
+    canvas.font = {style.font,   style.size,      style.color,    style.bold,
+                   style.italic, style.underline, style.strikeout};
     canvas.transparentText = true;
 }
 
-int LineX(const TCanvas& canvas, const MessageStyle& style, const std::string& line, int screenWidth, int margin)
+int LineX(const TCanvas& canvas, const MessageStyle& style, const std::string& line, int screenWidth,
+          int margin)
 {
     switch (style.position) {
     case 0:
@@ -249,14 +263,15 @@ void ComposeScreen(TBitmap& target, TBitmap& backgroundBitmap, TBitmap& mainBitm
     // A band squeezed to nothing by long messages holds no image.
     const int bandHeight = std::max(0, freeBottom - freeTop);
     if (s.FileType == KindBuiltIn || s.FileType == KindMetafile) {
-        const TRect r = FitRect(sw, bandHeight, mainMetafile.Width(), mainMetafile.Height()).Offset(0, freeTop);
+        const TRect r =
+            FitRect(sw, bandHeight, mainMetafile.Width(), mainMetafile.Height()).Offset(0, freeTop);
         if (!r.IsEmpty())
             canvas.StretchDraw(r.ToQRect(), mainMetafile);
     } else if (mainIsBitmap && (s.SizeBitmap || oversized)) {
         const bool anyMessage = !top.text.empty() || !bottom.text.empty();
-        const TRect r = anyMessage
-                            ? FitRect(sw, bandHeight, mainBitmap.Width(), mainBitmap.Height()).Offset(0, freeTop)
-                            : FitRect(sw, sh, mainBitmap.Width(), mainBitmap.Height());
+        const TRect r =
+            anyMessage ? FitRect(sw, bandHeight, mainBitmap.Width(), mainBitmap.Height()).Offset(0, freeTop)
+                       : FitRect(sw, sh, mainBitmap.Width(), mainBitmap.Height());
         if (!r.IsEmpty())
             DrawMainBitmap(canvas, mainBitmap, s.MainImageName, r, true);
     }
@@ -264,8 +279,8 @@ void ComposeScreen(TBitmap& target, TBitmap& backgroundBitmap, TBitmap& mainBitm
     DrawErrorLines(canvas, s);
 }
 
-void RealizeScreenPalettes(TCanvas& canvas, platform::LogPalette mainPalette, platform::LogPalette backgroundPalette,
-                           const TScrnSavSettings& s)
+void RealizeScreenPalettes(TCanvas& canvas, platform::LogPalette mainPalette,
+                           platform::LogPalette backgroundPalette, const TScrnSavSettings& s)
 {
     if (platform::ScreenBitsPerPixel() > 8)
         return;

@@ -8,7 +8,10 @@ namespace saver {
 
 namespace {
 
-int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+int CeilDiv(int a, int b)
+{
+    return (a + b - 1) / b;
+}
 
 } // namespace
 

@@ -5,7 +5,10 @@
 namespace {
 
 // Every character is 10 pixels wide.
-int FixedWidth(const std::string& s) { return static_cast<int>(s.size()) * 10; }
+int FixedWidth(const std::string& s)
+{
+    return static_cast<int>(s.size()) * 10;
+}
 
 std::vector<std::string> Wrap(const std::string& text, int maxWidth = 1000)
 {
@@ -29,9 +32,9 @@ TEST(WrapMessage, BreaksAndKeepsSpacesAsTyped)
         {"Hello|A", 1000, {"Hello"}},
         {"Hello|AB", 1000, {"Hello", "AB"}},
         {"Hello\r\nWorld", 1000, {"Hello", "World"}},
-        {"one two three", 80, {"one two", "three"}},           // "one two three" is 130 px
-        {"abcdefghijkl xy", 50, {"", "abcdefghijkl", "xy"}},   // a long word stands alone, never split
-        {"a\tb", 1000, {"ab"}},                                  // other control characters vanish
+        {"one two three", 80, {"one two", "three"}},         // "one two three" is 130 px
+        {"abcdefghijkl xy", 50, {"", "abcdefghijkl", "xy"}}, // a long word stands alone, never split
+        {"a\tb", 1000, {"ab"}},                              // other control characters vanish
         {"", 1000, {}},
         {"X", 1000, {}},
     };

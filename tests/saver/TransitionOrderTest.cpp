@@ -12,7 +12,9 @@ TEST(BuildTransitionOrder, VisitsEveryCellOnceForEveryPatternAndDirection)
     // Odd sizes leave partial cells at the right and bottom edges.
     struct Size {
         int sw, sh, cw, ch, cells;
-    } sizes[] = {{1024, 768, 40, 40, 26 * 20}, {800, 600, 49, 10, 17 * 60}, {101, 37, 10, 10, 11 * 4},
+    } sizes[] = {{1024, 768, 40, 40, 26 * 20},
+                 {800, 600, 49, 10, 17 * 60},
+                 {101, 37, 10, 10, 11 * 4},
                  {10, 10, 10, 10, 1}};
     std::atomic<bool> terminated{false};
     for (const Size& size : sizes) {
@@ -22,7 +24,8 @@ TEST(BuildTransitionOrder, VisitsEveryCellOnceForEveryPatternAndDirection)
             platform::RandSeed(seed);
             std::vector<CellOrigin> order(saver::CellCapacityFor(size.sw, size.sh));
             std::vector<int32_t> scratch(order.size());
-            const int n = saver::BuildTransitionOrder(size.cw, size.ch, size.sw, size.sh, order, scratch, terminated);
+            const int n =
+                saver::BuildTransitionOrder(size.cw, size.ch, size.sw, size.sh, order, scratch, terminated);
             ASSERT_EQ(n, size.cells);
             std::set<std::pair<int, int>> seen;
             for (int i = 0; i < n; ++i) {
