@@ -16,7 +16,10 @@ namespace platform {
 std::string AnsiToUtf8(std::string_view bytes);
 
 // The bytes to store for a UTF-8 text.
-inline std::string Utf8ToAnsi(std::string_view text) { return std::string(text); }
+inline std::string Utf8ToAnsi(std::string_view text)
+{
+    return std::string(text);
+}
 
 // `text` cut to at most `maxChars` characters, never inside a character.
 std::string CutToChars(std::string_view text, size_t maxChars);
