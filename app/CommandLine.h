@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/Windows.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Reads the switches (the arguments after the program name; only the first two count) and fixes
+// the three values below. Called once, before any window exists.
+void ReadCommandLine(const std::vector<std::string>& arguments);
+
+// 0 nothing to do, 1 configuration without owner, 2 configuration owned by the foreground
+// window, 3 full-screen saver, 4 preview, 5 password change.
+int RunMode();
+
+// The window of the second argument in modes 4 and 5; 0 when absent or not a valid handle.
+platform::WindowHandle ParentWindowHandle();
+
+// The foreground window at start-up, recorded for /C, /S and unrecognised switches only.
+std::optional<platform::WindowHandle> StartupForegroundWindow();
+
+} // namespace app

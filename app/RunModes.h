@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/Windows.h"
+
+namespace app {
+
+// The windows of each run mode. Each runs inside the widget application and returns when its
+// mode's main window or message loop ends.
+
+// Mode 3: `TfrmFullScreen` as the main window, then `TfrmMID`; the message loop until the main
+// window closes.
+void RunSaver();
+
+// Modes 1 and 2: `TfrmConfig` as the main window, owned by `owner` unless it is 0, then
+// `TfrmMID`, `TfrmImageLoad`, `TfrmSoundDir` and `TfrmDesigner`; the message loop until the main
+// window closes.
+void RunConfiguration(platform::WindowHandle owner);
+
+// Mode 4: the preview inside the window `parent`, until that window is destroyed or closed.
+void RunPreview(platform::WindowHandle parent);
+
+} // namespace app

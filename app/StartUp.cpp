@@ -1,0 +1,101 @@
+#include "app/StartUp.h"
+
+#include "app/CommandLine.h"
+#include "app/PasswordChange.h"
+#include "app/RunModes.h"
+#include "platform/Random.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+constexpr const char* usage = R"(Usage: mirovane [switch [window]]
+Mirovane, a screen saver that you build without programming.
+
+  (no switch)   open Quick Setup, the configuration window
+  /C            open Quick Setup owned by the active window
+  /S            run the screen saver on the whole screen
+  /P window     draw the preview inside the X11 window with that decimal id (/L alike)
+  /A window     have the system change the screen-saver password (MPR.DLL)
+  --help        show this text
+  --version     show the version
+
+Switches may start with / or - and ignore case; only their second character counts.
+
+Environment:
+  MIROVANE_WINDIR       folder of Mirovane.ini (default $XDG_CONFIG_HOME/mirovane)
+  MIROVANE_SYSDIR       system directory (default <program folder>/../lib/mirovane)
+  MIROVANE_DRIVES       drive letters to folders, e.g. C=/home/ann;D=/media/usb
+                        (default C: = home folder, Z: = /)
+  MIROVANE_REPORT_MODE  1: print the run mode the switches select and end
+)";
+
+// A diagnostic for tests and scripts: shows what the switches selected without running it.
+bool ReportMode()
+{
+    const char* report = std::getenv("MIROVANE_REPORT_MODE");
+    if (!report || std::strcmp(report, "1") != 0)
+        return false;
+    std::printf("RunMode=%d ParentWindowHandle=%u StartupForegroundWindow=%s\n", RunMode(),
+                ParentWindowHandle(), StartupForegroundWindow() ? "recorded" : "none");
+    return true;
+}
+
+// Qt creates no hidden owner window for the application, and a widget without a parent is a
+// top-level window without an owner, so each mode's first window is its main window as it is.
+void RunWindowedMode(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    switch (RunMode()) {
+    case 1:
+    case 2:
+        RunConfiguration(StartupForegroundWindow().value_or(0));
+        break;
+    case 3:
+        QApplication::setApplicationName("Mirovane");
+        RunSaver();
+        if (const auto previous = StartupForegroundWindow(); previous && *previous != 0)
+            platform::SetForegroundWindow(*previous);
+        break;
+    case 4:
+        RunPreview(ParentWindowHandle());
+        break;
+    }
+}
+
+} // namespace
+
+int StartUp(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!arguments.empty() && arguments[0] == "--help") {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (!arguments.empty() && arguments[0] == "--version") {
+        std::printf("mirovane %s\n", MIROVANE_VERSION);
+        return 0;
+    }
+
+    ReadCommandLine(arguments);
+    if (ReportMode())
+        return 0;
+    platform::Randomize();
+
+    // Modes 0 and 5, and 4 without a window, need no display at all.
+    const int mode = RunMode();
+    if (mode == 1 || mode == 2 || mode == 3 || (mode == 4 && ParentWindowHandle() != 0))
+        RunWindowedMode(argc, argv);
+    else if (mode == 5 && ParentWindowHandle() != 0)
+        ChangePassword(ParentWindowHandle());
+    return 0;
+}
+
+} // namespace app
