@@ -1,0 +1,236 @@
+#include "imaging/ImageLoading.h"
+
+#include "imaging/BuiltInResources.h"
+#include "imaging/Gif.h"
+#include "imaging/ImageKind.h"
+#include "imaging/JpegDecoder.h"
+#include "platform/Bitmap.h"
+#include "platform/DriveTable.h"
+#include "platform/MessageBox.h"
+#include "platform/Metafile.h"
+#include "settings/ScrnSavSettings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace imaging {
+
+namespace {
+
+enum class FileFormat { Bitmap, Gif, Metafile, Jpeg };
+
+constexpr const char* ErrorCaption = "There has been an error.";
+
+// The first of these found anywhere in the upper-cased path wins, folders included.
+std::optional<FileFormat> FormatByExtension(const std::string& path)
+{
+    std::string upper = path;
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    const auto contains = [&upper](const char* text) { return upper.find(text) != std::string::npos; };
+    if (contains(".BMP"))
+        return FileFormat::Bitmap;
+    if (contains(".GIF"))
+        return FileFormat::Gif;
+    if (contains(".WMF") || contains(".EMF"))
+        return FileFormat::Metafile;
+    if (contains(".JPG") || contains(".JPEG"))
+        return FileFormat::Jpeg;
+    return std::nullopt;
+}
+
+const char* CorruptFileMessage(FileFormat format)
+{
+    switch (format) {
+    case FileFormat::Bitmap:
+        return "There has been an error in trying to load your file from disk. The file may be damaged or is "
+               "not a true Windows bitmap file format.";
+    case FileFormat::Gif:
+        return "There has been an error in trying to load your file from disk. The file may be damaged or is "
+               "not a true Windows GIF file format.";
+    case FileFormat::Jpeg:
+        return "There has been an error in trying to load your file from disk. The file may be damaged or is "
+               "not a true Windows JPG file format.";
+    case FileFormat::Metafile:
+        break;
+    }
+    return "There has been an error in trying to load your file from disk. The file may be damaged or is not "
+           "a "
+           "true Windows Metafile.";
+}
+
+void ShowError(const std::string& text, const std::string& caption)
+{
+    platform::ShowMessage({text, caption, platform::MessageIcon::Exclamation, platform::MessageButtons::Ok});
+}
+
+// A path whose drive is not mapped is as missing as a file that is not there. Only regular
+// files count: a folder cannot be decoded and a pipe would never end.
+std::optional<std::string> ExistingFile(const std::string& path)
+{
+    auto host = platform::ToHostPath(path);
+    std::error_code error;
+    if (!host || !std::filesystem::is_regular_file(*host, error))
+        return std::nullopt;
+    return host;
+}
+
+std::string ErrorLine(int result, const std::string& name)
+{
+    switch (result) {
+    case LoadResult::UnknownExtension:
+        return " ERROR!! Unknown File Format!  -  " + name;
+    case LoadResult::Missing:
+        return " ERROR!! File Missing!  -  " + name;
+    default:
+        return " ERROR!! File Corrupt!  -  " + name;
+    }
+}
+
+} // namespace
+
+int LoadImageFile(const std::string& path, platform::TBitmap& bitmap, platform::TMetafile& metafile,
+                  bool showMessages)
+{
+    const auto format = FormatByExtension(path);
+    if (!format) {
+        if (showMessages)
+            ShowError(
+                "The file you chose does not have the proper file extension(*.BMP, *.GIF, *.JPG, *.EMF, or "
+                "*.WMF). The file may not be a Windows graphics file.",
+                ErrorCaption);
+        return LoadResult::UnknownExtension;
+    }
+    const auto host = ExistingFile(path);
+    if (!host) {
+        if (showMessages)
+            ShowError("The file " + path + " is missing.", "Can Not Find File");
+        return LoadResult::Missing;
+    }
+    try {
+        switch (*format) {
+        case FileFormat::Metafile:
+            metafile.Clear();
+            metafile.LoadFromFile(*host);
+            return ImageKind::MetafileFile;
+        case FileFormat::Bitmap:
+            bitmap.LoadFromFile(*host);
+            break;
+        case FileFormat::Gif:
+            LoadGifFile(path, bitmap);
+            break;
+        case FileFormat::Jpeg:
+            bitmap.Assign(DecodeJpegFile(*host));
+            break;
+        }
+        return ImageKind::BitmapFile;
+    } catch (const std::exception&) {
+        if (*format == FileFormat::Metafile)
+            metafile.Clear();
+        if (showMessages)
+            ShowError(CorruptFileMessage(*format), ErrorCaption);
+        return LoadResult::Corrupt;
+    }
+}
+
+void LoadGifFile(const std::string& path, platform::TBitmap& bitmap)
+{
+    TGif gif;
+    gif.LoadFromFile(platform::ToHostPath(path).value_or(std::string()), bitmap);
+}
+
+bool LoadMainImage(settings::TScrnSavSettings& settings, platform::TBitmap& bitmap,
+                   platform::TMetafile& metafile, bool showMessages)
+{
+    switch (settings.FileType) {
+    case ImageKind::BuiltIn:
+        metafile.Clear();
+        return LoadResourceMetafile(settings.MainImageName, metafile);
+    case ImageKind::MetafileFile:
+    case ImageKind::BitmapFile: {
+        const int result = LoadImageFile(settings.MainImageName, bitmap, metafile, showMessages);
+        if (result > 0) {
+            settings.FileType = result;
+            return true;
+        }
+        settings.ImageErrorLine = ErrorLine(result, settings.MainImageName);
+        LoadResourceMetafile(result == LoadResult::Missing ? "missingWMF" : "errorWMF", metafile);
+        settings.FileType = ImageKind::BuiltIn;
+        return false;
+    }
+    default:
+        return true;
+    }
+}
+
+bool LoadBackgroundImage(settings::TScrnSavSettings& settings, platform::TBitmap& bitmap,
+                         platform::TMetafile& metafile, bool showMessages)
+{
+    switch (settings.BackgroundFileType) {
+    case ImageKind::BuiltIn:
+        LoadResourceGif(settings.BackgroundName, bitmap);
+        return true;
+    case ImageKind::MetafileFile:
+    case ImageKind::BitmapFile: {
+        const int result = LoadImageFile(settings.BackgroundName, bitmap, metafile, showMessages);
+        if (result > 0) {
+            settings.BackgroundFileType = result;
+            return true;
+        }
+        settings.BackgroundErrorLine = ErrorLine(result, settings.BackgroundName);
+        LoadResourceGif(result == LoadResult::Missing ? "missingGIF" : "errorGIF", bitmap);
+        settings.BackgroundFileType = ImageKind::BuiltIn;
+        return false;
+    }
+    default:
+        return true;
+    }
+}
+
+void ShowMainFolderPlaceholder(settings::TScrnSavSettings& settings, platform::TMetafile& metafile,
+                               FolderProblem problem)
+{
+    LoadResourceMetafile(problem == FolderProblem::Missing ? "dirMissing" : "dirEmpty", metafile);
+    settings.FileType = ImageKind::BuiltIn;
+    settings.MainSingleFileOrDirectory = 1;
+    settings.ImageErrorLine = settings.MainImageName;
+}
+
+void ShowBackgroundFolderPlaceholder(settings::TScrnSavSettings& settings, platform::TBitmap& bitmap,
+                                     FolderProblem problem)
+{
+    settings.BackgroundFileType = ImageKind::BuiltIn;
+    settings.RandomiseBackgrounds = 0;
+    settings.BKSingleFileOrDirectory = 1;
+    settings.BackgroundErrorLine = settings.BackgroundName;
+    LoadResourceGif(problem == FolderProblem::Missing ? "dirMisGIF" : "dirEmptyGIF", bitmap);
+}
+
+int DetectFileSignature(const std::string& path)
+{
+    const auto host = ExistingFile(path);
+    if (!host)
+        return SignatureNone;
+    // The read-only attribute holds for every user, so a file without write permission is
+    // refused even where the process could open it anyway (as root).
+    using std::filesystem::perms;
+    std::error_code error;
+    const perms permissions = std::filesystem::status(*host, error).permissions();
+    if (error ||
+        (permissions & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none)
+        return SignatureNone;
+    std::fstream file(*host, std::ios::in | std::ios::out | std::ios::binary);
+    char signature[2];
+    if (!file || !file.read(signature, 2))
+        return SignatureNone;
+    if (signature[0] == 'G' && signature[1] == 'I')
+        return SignatureGif;
+    if (signature[0] == 'B' && signature[1] == 'M')
+        return SignatureBitmap;
+    return SignatureNone;
+}
+
+} // namespace imaging
