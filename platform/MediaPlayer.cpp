@@ -1,0 +1,161 @@
+#include "platform/MediaPlayer.h"
+
+#include "platform/AudioError.h"
+#include "platform/DriveTable.h"
+
+#include <gst/gst.h>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+// Decoding a MIDI file starts with loading the synthesiser's sound font, which takes a while.
+constexpr GstClockTime OpenTimeout = 10 * GST_SECOND;
+
+// playbin's "flags": audio only, so a file with pictures never opens a video window.
+constexpr guint PlayAudioOnly = 0x2;
+
+struct GstUnref {
+    void operator()(gpointer object) const { gst_object_unref(object); }
+};
+using ElementPtr = std::unique_ptr<GstElement, GstUnref>;
+using BusPtr = std::unique_ptr<GstBus, GstUnref>;
+
+struct GFree {
+    void operator()(gchar* text) const { g_free(text); }
+};
+
+void StartFramework()
+{
+    static const bool started = gst_init_check(nullptr, nullptr, nullptr);
+    if (!started) {
+        throw EAudioError("the media framework cannot be started");
+    }
+}
+
+// The sound server's output, else ALSA's: the first that opens.
+ElementPtr OpenAudioSink()
+{
+    for (const char* factory : {"pulsesink", "alsasink"}) {
+        GstElement* made = gst_element_factory_make(factory, nullptr);
+        if (!made) {
+            continue;
+        }
+        ElementPtr sink(GST_ELEMENT(gst_object_ref_sink(made)));
+        if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink.get()), "client-name")) {
+            g_object_set(sink.get(), "client-name", "Mirovane media control", nullptr);
+        }
+        if (gst_element_set_state(sink.get(), GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS) {
+            return sink;
+        }
+        gst_element_set_state(sink.get(), GST_STATE_NULL);
+    }
+    throw EAudioError("no sound output can be opened");
+}
+
+// The text of the first error the pipeline reported.
+std::string ReportedError(GstElement* pipeline)
+{
+    BusPtr bus(gst_element_get_bus(pipeline));
+    std::string text = "the file cannot be played";
+    if (GstMessage* message = gst_bus_pop_filtered(bus.get(), GST_MESSAGE_ERROR)) {
+        GError* error = nullptr;
+        gst_message_parse_error(message, &error, nullptr);
+        if (error) {
+            text = error->message;
+            g_error_free(error);
+        }
+        gst_message_unref(message);
+    }
+    return text;
+}
+
+} // namespace
+
+MediaPlayer::~MediaPlayer()
+{
+    Close();
+}
+
+void MediaPlayer::Open(const std::string& windowsPath)
+{
+    Close();
+    StartFramework();
+    const std::optional<std::string> hostPath = ToHostPath(windowsPath);
+    if (!hostPath) {
+        throw EAudioError("no drive holds " + windowsPath);
+    }
+    std::unique_ptr<gchar, GFree> uri(gst_filename_to_uri(hostPath->c_str(), nullptr));
+    GstElement* made = gst_element_factory_make("playbin", nullptr);
+    if (!uri || !made) {
+        throw EAudioError("the media framework cannot open " + windowsPath);
+    }
+    ElementPtr pipeline(GST_ELEMENT(gst_object_ref_sink(made)));
+    ElementPtr sink = OpenAudioSink();
+    g_object_set(pipeline.get(), "uri", uri.get(), "flags", PlayAudioOnly, "audio-sink", sink.get(), nullptr);
+
+    const bool opened =
+        gst_element_set_state(pipeline.get(), GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE &&
+        gst_element_get_state(pipeline.get(), nullptr, nullptr, OpenTimeout) == GST_STATE_CHANGE_SUCCESS;
+    if (!opened) {
+        const std::string reason = ReportedError(pipeline.get());
+        gst_element_set_state(pipeline.get(), GST_STATE_NULL);
+        throw EAudioError(reason);
+    }
+    pipeline_ = pipeline.release();
+    playing_ = false;
+    ended_ = false;
+}
+
+void MediaPlayer::Play()
+{
+    if (!pipeline_) {
+        throw EAudioError("no file is open");
+    }
+    if (gst_element_set_state(pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        throw EAudioError(ReportedError(pipeline_));
+    }
+    playing_ = true;
+}
+
+void MediaPlayer::Stop()
+{
+    if (!pipeline_) {
+        throw EAudioError("no file is open");
+    }
+    if (gst_element_set_state(pipeline_, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
+        throw EAudioError(ReportedError(pipeline_));
+    }
+    playing_ = false;
+}
+
+void MediaPlayer::Close()
+{
+    if (!pipeline_) {
+        return;
+    }
+    gst_element_set_state(pipeline_, GST_STATE_NULL);
+    gst_object_unref(pipeline_);
+    pipeline_ = nullptr;
+    playing_ = false;
+    ended_ = false;
+}
+
+std::optional<MediaMode> MediaPlayer::Mode()
+{
+    if (!pipeline_) {
+        return std::nullopt;
+    }
+    // The end of the file, or a failure while playing, stops the player.
+    BusPtr bus(gst_element_get_bus(pipeline_));
+    while (GstMessage* message = gst_bus_pop(bus.get())) {
+        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS || GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+            ended_ = true;
+        }
+        gst_message_unref(message);
+    }
+    return playing_ && !ended_ ? MediaMode::Playing : MediaMode::Stopped;
+}
+
+} // namespace platform

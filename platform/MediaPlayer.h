@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+typedef struct _GstElement GstElement;
+
+namespace platform {
+
+// Modes of the media-control player, in the order of the media control interface.
+enum class MediaMode { NotReady, Stopped, Playing, Recording, Seeking, Paused, Open };
+
+// The media-control player: plays one file at a time through the system's media framework,
+// which picks the decoder from the file's contents (WAV, MIDI, RMI and whatever else it knows).
+// Paths are Windows-form. Failures raise `EAudioError`. Used from one thread only.
+class MediaPlayer {
+public:
+    MediaPlayer() = default;
+    ~MediaPlayer();
+    MediaPlayer(const MediaPlayer&) = delete;
+    MediaPlayer& operator=(const MediaPlayer&) = delete;
+
+    // Closes the open file, then opens the given one with the default sound output and decodes
+    // enough of it to know it can be played. Afterwards the player is stopped at the start.
+    void Open(const std::string& windowsPath);
+
+    // Starts playing from the current position and returns at once.
+    void Play();
+
+    // Stops playing; the file stays open.
+    void Stop();
+
+    // Releases the file and the sound output. Nothing happens when nothing is open.
+    void Close();
+
+    // The current mode; none when no file is open.
+    std::optional<MediaMode> Mode();
+
+private:
+    GstElement* pipeline_ = nullptr;
+    bool playing_ = false;
+    bool ended_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,165 @@
+#include "sound/FrmMID.h"
+
+#include "platform/AudioError.h"
+#include "platform/MessageBox.h"
+
+namespace sound {
+
+namespace {
+
+TfrmMID* instance = nullptr;
+
+constexpr const char* ErrorCaption = "Error Playing Sound File";
+
+// MPEG audio (".mp1", ".mp2", ".mp3") goes to the audio engine; the path's last character alone
+// decides.
+bool IsMpegPath(const std::string& path)
+{
+    const char last = path.back();
+    return last == '1' || last == '2' || last == '3';
+}
+
+} // namespace
+
+TfrmMID::TfrmMID(QObject* parent) : QObject(parent)
+{
+    setObjectName(Caption);
+    connect(&mpegPlayer_, &TMpegPlayer::Notify, this, &TfrmMID::MpegNotify);
+    if (!instance) {
+        instance = this;
+    }
+}
+
+TfrmMID::~TfrmMID()
+{
+    CloseSound();
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+TfrmMID* frmMID()
+{
+    return instance;
+}
+
+int TfrmMID::PlayerStatus()
+{
+    if (mpegActive_) {
+        return mpegState_;
+    }
+    const std::optional<platform::MediaMode> mode = mediaPlayer_.Mode();
+    return mode ? static_cast<int>(*mode) : -1;
+}
+
+void TfrmMID::PlaySoundFile(const std::string& path)
+{
+    EndCurrentSound();
+    if (path.empty() || !SoundFileExists(path)) {
+        return;
+    }
+    try {
+        if (IsMpegPath(path)) {
+            mpegPlayer_.SetFileName(path);
+            mpegPlayer_.Start();
+            mpegActive_ = true;
+        } else {
+            mediaPlayer_.Open(path);
+            mediaPlayer_.Play();
+            mpegActive_ = false;
+        }
+    } catch (const std::runtime_error&) {
+        ShowError("Error trying to play the selected sound file " + path +
+                  ". Your system may not have the appropriate sound drivers to play the sound file.");
+    }
+}
+
+void TfrmMID::EndCurrentSound()
+{
+    try {
+        if (mpegActive_) {
+            // A start whose notification is still on its way counts as playing.
+            if (mpegState_ != 1 || mpegPlayer_.Playing()) {
+                mpegPlayer_.Stop();
+            }
+            return;
+        }
+        switch (PlayerStatus()) {
+        case 1:
+        case 6:
+            mediaPlayer_.Close();
+            break;
+        case 2:
+        case 4:
+        case 5:
+            mediaPlayer_.Stop();
+            mediaPlayer_.Close();
+            break;
+        default:
+            break;
+        }
+    } catch (const platform::EAudioError&) {
+        ShowError("Error stopping or closing sound file");
+    }
+}
+
+void TfrmMID::StopSound()
+{
+    if (mpegActive_) {
+        mpegPlayer_.Stop();
+        return;
+    }
+    try {
+        mediaPlayer_.Stop();
+    } catch (const platform::EAudioError&) {
+        // Nothing is open: nothing to stop.
+    }
+}
+
+void TfrmMID::CloseSound()
+{
+    if (mpegActive_) {
+        if (mpegState_ != 1 || mpegPlayer_.Playing()) {
+            mpegPlayer_.Stop();
+        }
+        return;
+    }
+    const int status = PlayerStatus();
+    if (status < 0) {
+        return;
+    }
+    try {
+        if (status == 2) {
+            mediaPlayer_.Stop();
+        }
+    } catch (const platform::EAudioError&) {
+        // Closing releases the device all the same.
+    }
+    mediaPlayer_.Close();
+}
+
+void TfrmMID::MpegNotify(TMpegNotify event)
+{
+    switch (event) {
+    case TMpegNotify::Start:
+    case TMpegNotify::Restart:
+        mpegState_ = 2;
+        break;
+    case TMpegNotify::Pause:
+        mpegState_ = 5;
+        break;
+    case TMpegNotify::Stop:
+        mpegState_ = 1;
+        break;
+    }
+}
+
+void TfrmMID::ShowError(const std::string& text)
+{
+    if (ShowErrors) {
+        platform::ShowMessage(
+            {text, ErrorCaption, platform::MessageIcon::Exclamation, platform::MessageButtons::Ok});
+    }
+}
+
+} // namespace sound
