@@ -16,6 +16,15 @@ std::string Environment(const char* name)
     return value ? value : "";
 }
 
+std::string WithoutTrailingSlash(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+} // namespace
+
 std::string HomeFolder()
 {
     std::string home = Environment("HOME");
@@ -25,15 +34,6 @@ std::string HomeFolder()
     }
     return home;
 }
-
-std::string WithoutTrailingSlash(std::string path)
-{
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
-
-} // namespace
 
 std::string WindowsDirectory()
 {

@@ -1,11 +1,11 @@
 #include "platform/DriveTable.h"
 
+#include "platform/Directories.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <pwd.h>
-#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -24,14 +24,6 @@ std::optional<std::string> NormalHostPath(const std::string& path)
     while (normal.size() > 1 && normal.back() == '/')
         normal.pop_back();
     return normal;
-}
-
-std::string HomeFolder()
-{
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    const passwd* entry = getpwuid(getuid());
-    return entry && entry->pw_dir ? entry->pw_dir : "/";
 }
 
 // "C=/home/ann;D=/media/usb"; entries that are not a letter, "=" and an absolute folder are skipped.
