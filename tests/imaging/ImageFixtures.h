@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <string>
+
+// Small image files built in memory, so that the loading tests need no stored samples.
+namespace imaging_test {
+
+// An uncompressed 24-bit Windows bitmap filled with one colour (0xRRGGBB).
+std::string BmpBytes(int width, int height, uint32_t rgb);
+
+// A 1 x 1 GIF89a with a two-colour global table.
+std::string GifBytes();
+
+// A placeable Windows metafile holding only its header and the end record.
+std::string WmfBytes();
+
+// The image compressed by libjpeg at the given quality, as grey when `grey` is set.
+std::string JpegBytes(const QImage& image, int quality = 95, bool grey = false);
+
+// A CMYK JPEG with an Adobe marker (inverted values, as Adobe applications write them), every
+// pixel the given ink amounts.
+std::string CmykJpegBytes(int width, int height, uint8_t c, uint8_t m, uint8_t y, uint8_t k);
+
+// The JPEG with the width and height of its frame header replaced.
+std::string WithJpegSize(std::string jpeg, int width, int height);
+
+} // namespace imaging_test
