@@ -1,15 +1,13 @@
 #include "platform/Profile.h"
 
+#include "tests/common/ChildProcess.h"
 #include "tests/common/TempDir.h"
 
 #include <csignal>
 #include <filesystem>
-#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,23 +30,6 @@ std::vector<std::string> FilesIn(const std::filesystem::path& folder)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// Runs `action` in a child process (as an ordinary user when we are root, so that file
-// permissions count) and returns what it returned.
-bool InChild(const std::function<bool()>& action, bool dropRoot)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        if (dropRoot && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(2);
-        _exit(action() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 2) << "could not drop root";
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 struct ReadCase {
@@ -231,26 +212,20 @@ TEST(Profile, FailedWriteKeepsTheOldFileWhole)
     test::ScopedWindowsDir dir;
     const std::string old = "[S]\na=1\n";
     dir.write("Test.ini", old);
-    std::filesystem::permissions(dir / "Test.ini", std::filesystem::perms::owner_read |
-                                                       std::filesystem::perms::owner_write |
-                                                       std::filesystem::perms::others_read);
-
-    std::filesystem::permissions(
-        dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                        std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
-    EXPECT_FALSE(InChild([] { return WritePrivateProfileStringA("S", "a", "2", "Test.ini"); }, true));
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    // Readable by the user who tries the write; only the folder refuses it.
+    chmod((dir / "Test.ini").c_str(), 0644);
+    chmod(dir.path().c_str(), 0555);
+    EXPECT_FALSE(test::InChild([] { return WritePrivateProfileStringA("S", "a", "2", "Test.ini"); }, true));
+    chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(dir.read("Test.ini"), old);
 
     // A full disk: the file size limit makes the write of a long value fail part way.
-    EXPECT_FALSE(InChild(
-        [] {
-            signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{4096, 4096};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            return WritePrivateProfileStringA("S", "a", std::string(10000, 'v'), "Test.ini");
-        },
-        false));
+    EXPECT_FALSE(test::InChild([] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        return WritePrivateProfileStringA("S", "a", std::string(10000, 'v'), "Test.ini");
+    }));
     EXPECT_EQ(dir.read("Test.ini"), old);
     EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"Test.ini"});
 }
