@@ -21,21 +21,24 @@ class TScrnSavSettings {
 public:
     // Reads every key in table order. Stops at the first value that cannot be converted: that
     // key and every later one keep the values of a new object. Returns false when it stopped.
-    // A stored text longer than 256 characters is cut to 256 characters.
+    // A text is read back with at most 256 characters; a longer one is cut.
     bool Read();
 
-    // Writes every key in table order. Stops at the first failure (a custom colour list of
-    // fewer than 16 entries, a file that cannot be written); keys already written stay.
-    // Returns false when it stopped.
+    // Writes every key in table order, texts whole whatever their length. Stops at the first
+    // failure (a custom colour list of fewer than 16 entries, a file that cannot be written);
+    // keys already written stay. Returns false when it stopped.
     bool Write() const;
 
     // The preferences password is kept as a salted slow hash in `Password`, never in the clear;
-    // `NoPassword` means none. An empty text or "NONE" clears the password.
+    // `NoPassword` means none. SetPassword hashes (an empty text or "NONE" clears the password)
+    // and throws when no memory is left for the hash. VerifyPassword is false without a password.
     void SetPassword(const std::string& plain);
     bool HasPassword() const;
     bool VerifyPassword(const std::string& plain) const;
     // Whether `plain` is the password whose stored form is `stored` (a hash or `NoPassword`).
     static bool PasswordMatches(const std::string& stored, const std::string& plain);
+
+    bool operator==(const TScrnSavSettings&) const = default;
 
     std::string Password;              // "wx2zzed3" (scrambled): hash of the password, or "NONE"
     std::string MainImageName;         // "wp05tge3ve" (scrambled): resource name, file or folder

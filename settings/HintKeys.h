@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace settings {
+
+// The "show again" switches of the hint windows, in section "Mirovane" of "Mirovane.ini".
+inline constexpr const char* HintIntroMessage = "Show Intro Message";
+inline constexpr const char* HintTextLoad = "Show Textload";
+inline constexpr const char* Hint256ColorCheck = "256 Color Check";
+inline constexpr const char* HintScreenDesignerMessage = "Show Screen Designer Message";
+inline constexpr const char* HintDownloadSound = "Show Download Sound";
+inline constexpr const char* HintScreenDesignerRun = "Show Screen Designer Run";
+
+// Whether the hint is still to be shown: the switch (default "1") has low 8 bits that are not 0.
+// A value that is not an integer counts as "1".
+bool HintEnabled(const std::string& key);
+
+// "Don't Show Again": writes "0" to the switch. False when the file cannot be written.
+bool DisableHint(const std::string& key);
+
+} // namespace settings
