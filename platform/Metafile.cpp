@@ -1,0 +1,58 @@
+#include "platform/Metafile.h"
+
+#include "platform/MetafileData.h"
+
+#include <QPainter>
+#include <fstream>
+#include <iterator>
+
+namespace platform {
+
+TMetafile::TMetafile() = default;
+TMetafile::~TMetafile() = default;
+
+bool TMetafile::Empty() const
+{
+    return !data_;
+}
+
+void TMetafile::Clear()
+{
+    data_.reset();
+}
+
+void TMetafile::LoadFromBytes(std::string_view bytes)
+{
+    data_.reset();
+    data_ = std::make_unique<MetafileData>(ReadMetafile(bytes));
+}
+
+void TMetafile::LoadFromFile(const std::string& hostPath)
+{
+    data_.reset();
+    std::ifstream file(hostPath, std::ios::binary);
+    if (!file)
+        throw EMetafileError("Cannot open " + hostPath);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad())
+        throw EMetafileError("Cannot read " + hostPath);
+    LoadFromBytes(bytes);
+}
+
+int TMetafile::Width() const
+{
+    return data_ ? data_->width : 0;
+}
+
+int TMetafile::Height() const
+{
+    return data_ ? data_->height : 0;
+}
+
+void TMetafile::Play(QPainter& painter, const QRectF& target) const
+{
+    if (data_)
+        PlayMetafile(*data_, painter, target);
+}
+
+} // namespace platform
