@@ -43,7 +43,9 @@ protected:
         folder.write("pic.bmp", BmpBytes(3, 2, 0x00FF00));
         folder.write("PICS.BMP/CAT.JPG", BmpBytes(5, 4, 0xFF0000));
         folder.write("Tile.GIF", GifBytes());
-        folder.write("photo.JPEG", imaging_test::JpegBytes(QImage(7, 6, QImage::Format_RGB32)));
+        QImage photo(7, 6, QImage::Format_RGB32);
+        photo.fill(Qt::darkCyan);
+        folder.write("photo.JPEG", imaging_test::JpegBytes(photo));
         folder.write("drawing.Emf", WmfBytes());
         folder.write("drawing.wmf", WmfBytes());
         folder.write("notes.png", BmpBytes(3, 2, 0));
