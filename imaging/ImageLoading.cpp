@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 namespace imaging {
@@ -90,6 +91,23 @@ std::string ErrorLine(int result, const std::string& name)
     }
 }
 
+// The file kinds of either slot. A file that fails leaves the placeholder for its result, an
+// error line naming it and the kind "built-in".
+bool LoadSlotFile(const std::string& name, int32_t& kind, std::string& errorLine, platform::TBitmap& bitmap,
+                  platform::TMetafile& metafile, bool showMessages,
+                  const std::function<void(int)>& showPlaceholder)
+{
+    const int result = LoadImageFile(name, bitmap, metafile, showMessages);
+    if (result > 0) {
+        kind = result;
+        return true;
+    }
+    errorLine = ErrorLine(result, name);
+    showPlaceholder(result);
+    kind = ImageKind::BuiltIn;
+    return false;
+}
+
 } // namespace
 
 int LoadImageFile(const std::string& path, platform::TBitmap& bitmap, platform::TMetafile& metafile,
@@ -150,17 +168,12 @@ bool LoadMainImage(settings::TScrnSavSettings& settings, platform::TBitmap& bitm
         metafile.Clear();
         return LoadResourceMetafile(settings.MainImageName, metafile);
     case ImageKind::MetafileFile:
-    case ImageKind::BitmapFile: {
-        const int result = LoadImageFile(settings.MainImageName, bitmap, metafile, showMessages);
-        if (result > 0) {
-            settings.FileType = result;
-            return true;
-        }
-        settings.ImageErrorLine = ErrorLine(result, settings.MainImageName);
-        LoadResourceMetafile(result == LoadResult::Missing ? "missingWMF" : "errorWMF", metafile);
-        settings.FileType = ImageKind::BuiltIn;
-        return false;
-    }
+    case ImageKind::BitmapFile:
+        return LoadSlotFile(settings.MainImageName, settings.FileType, settings.ImageErrorLine, bitmap,
+                            metafile, showMessages, [&metafile](int result) {
+                                LoadResourceMetafile(
+                                    result == LoadResult::Missing ? "missingWMF" : "errorWMF", metafile);
+                            });
     default:
         return true;
     }
@@ -174,17 +187,12 @@ bool LoadBackgroundImage(settings::TScrnSavSettings& settings, platform::TBitmap
         LoadResourceGif(settings.BackgroundName, bitmap);
         return true;
     case ImageKind::MetafileFile:
-    case ImageKind::BitmapFile: {
-        const int result = LoadImageFile(settings.BackgroundName, bitmap, metafile, showMessages);
-        if (result > 0) {
-            settings.BackgroundFileType = result;
-            return true;
-        }
-        settings.BackgroundErrorLine = ErrorLine(result, settings.BackgroundName);
-        LoadResourceGif(result == LoadResult::Missing ? "missingGIF" : "errorGIF", bitmap);
-        settings.BackgroundFileType = ImageKind::BuiltIn;
-        return false;
-    }
+    case ImageKind::BitmapFile:
+        return LoadSlotFile(
+            settings.BackgroundName, settings.BackgroundFileType, settings.BackgroundErrorLine, bitmap,
+            metafile, showMessages, [&bitmap](int result) {
+                LoadResourceGif(result == LoadResult::Missing ? "missingGIF" : "errorGIF", bitmap);
+            });
     default:
         return true;
     }
