@@ -6,6 +6,10 @@ namespace platform {
 
 LibraryHandle LoadLibrary(const std::string& path)
 {
+    // A name without a folder would make dlopen search the system's library path; only the file
+    // that the caller names may load.
+    if (path.find('/') == std::string::npos)
+        return nullptr;
     return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 

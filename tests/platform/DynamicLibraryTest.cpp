@@ -22,6 +22,8 @@ TEST(DynamicLibrary, MissingOrBrokenLibrariesGiveNull)
     folder.write("MPR.DLL", "not a library");
     EXPECT_EQ(platform::LoadLibrary((folder / "MPR.DLL").string()), nullptr);
     EXPECT_EQ(platform::LoadLibrary((folder / "absent.so").string()), nullptr);
+    // On the search path, but not named by a path.
+    EXPECT_EQ(platform::LoadLibrary("libc.so.6"), nullptr);
     EXPECT_EQ(platform::GetProcAddress(nullptr, "MirovaneTestAnswer"), nullptr);
     platform::FreeLibrary(nullptr);
 }
