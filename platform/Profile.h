@@ -15,9 +15,11 @@ uint32_t GetPrivateProfileStringA(const std::string& section, const std::string&
                                   const std::string& defaultValue, char* buffer, uint32_t size,
                                   const std::string& fileName);
 
-// Sets the value, keeping every other section and key and the order of the file; creates the
-// file or section when missing. The file is replaced atomically. Returns false on any failure,
-// leaving the file as it was.
+// Sets the value, keeping every other line of the file and their order; creates the file or
+// section when missing. The file is replaced atomically (a file beside it, flushed to the disk,
+// renamed over it). Returns false on any failure, leaving the file as it was; a line break or
+// zero byte anywhere, '=' in the key or ']' in the section is a failure, since the line could
+// not hold it.
 bool WritePrivateProfileStringA(const std::string& section, const std::string& key, const std::string& value,
                                 const std::string& fileName);
 
