@@ -1,0 +1,215 @@
+#include "sound/FrmMID.h"
+#include "platform/MessageBox.h"
+#include "sound/MpegPlayer.h"
+#include "tests/common/TempDir.h"
+#include "tests/sound/SoundTestSupport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace soundtest;
+using sound::TfrmMID;
+using sound::TMpegNotify;
+using sound::TMpegPlayer;
+
+constexpr const char* MediaClient = "Mirovane media control";
+constexpr const char* MpegClient = "Mirovane MPEG audio";
+
+bool Contains(const std::vector<std::string>& list, const std::string& item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// Plays into a sink of its own on the test sound server and answers every message box.
+class SoundTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sink.Loaded()) << "no sound server: run the tests through tests/run-tests";
+    }
+
+    std::string Write(const std::string& name, const std::string& bytes)
+    {
+        dir.write(name, bytes);
+        return WindowsPath(dir / name);
+    }
+
+    test::TempDir dir;
+    PrivateSink sink;
+    std::vector<platform::MessageRequest> messages;
+    platform::ScopedMessageHandler handler{[this](const platform::MessageRequest& request) {
+        messages.push_back(request);
+        return platform::MessageAnswer::Ok;
+    }};
+};
+
+struct Format {
+    std::string name;
+    std::function<bool(const std::filesystem::path&)> make;
+    bool mpeg;
+    double frequency; // 0: not a pure tone
+};
+
+bool WriteFile(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+    return out.good();
+}
+
+TEST_F(SoundTest, EachFormatSoundsThroughItsPlayerAndStopSilencesIt)
+{
+    const std::vector<Format> formats = {
+        {"tone.wav", [](const auto& file) { return MakeWav(file, 3); }, false, 440},
+        {"organ.mid", [](const auto& file) { return WriteFile(file, MidiNote(3)); }, false, 0},
+        {"organ.rmi", [](const auto& file) { return WriteFile(file, RiffMidi(MidiNote(3))); }, false, 0},
+        {"tone.mp1", [](const auto& file) { return WriteFile(file, LayerOneTone(3)); }, true, 0},
+        {"tone.mp2", [](const auto& file) { return MakeMp2(file, 3); }, true, 440},
+        {"tone.mp3", [](const auto& file) { return MakeMp3(file, 3); }, true, 440},
+    };
+    TfrmMID mid;
+    for (const Format& format : formats) {
+        SCOPED_TRACE(format.name);
+        ASSERT_TRUE(format.make(dir / format.name));
+        Recorder recorder(sink.Name());
+        ASSERT_TRUE(recorder.Started());
+
+        const double played = recorder.Now();
+        mid.PlaySoundFile(WindowsPath(dir / format.name));
+        EXPECT_EQ(mid.MpegActive(), format.mpeg);
+        Wait(1200);
+        EXPECT_EQ(mid.PlayerStatus(), 2);
+        EXPECT_TRUE(Contains(sink.PlayingClients(), format.mpeg ? MpegClient : MediaClient));
+        const double stopped = recorder.Now();
+        mid.StopSound();
+        Wait(700);
+        EXPECT_EQ(mid.PlayerStatus(), format.mpeg ? 5 : 1);
+        const double end = recorder.Now();
+
+        EXPECT_GT(recorder.Rms(played + 0.4, stopped), SoundLevel);
+        if (format.frequency > 0) {
+            EXPECT_NEAR(recorder.Frequency(played + 0.4, stopped), format.frequency, format.frequency * 0.03);
+        }
+        EXPECT_LT(recorder.Rms(stopped + 0.3, end), SoundLevel / 10);
+        mid.CloseSound();
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(SoundTest, LastCharacterOfThePathChoosesThePlayer)
+{
+    ASSERT_TRUE(MakeMp3(dir / "source.mp3", 2));
+    ASSERT_TRUE(MakeWav(dir / "source.wav", 2));
+    const std::string mp3 = dir.read("source.mp3");
+    const std::string wav = dir.read("source.wav");
+    const struct {
+        std::string name;
+        const std::string& content;
+        bool mpeg;
+    } cases[] = {
+        {"song.MP3", mp3, true},  {"take1", mp3, true},     {"song.mp4", wav, false},
+        {"tune.atx", wav, false}, {"beat.wav", wav, false},
+    };
+    TfrmMID mid;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        mid.PlaySoundFile(Write(row.name, row.content));
+        EXPECT_EQ(mid.MpegActive(), row.mpeg);
+        EXPECT_TRUE(WaitFor(
+            [&] { return Contains(sink.PlayingClients(), row.mpeg ? MpegClient : MediaClient); }, 2000));
+        EXPECT_FALSE(Contains(sink.PlayingClients(), row.mpeg ? MediaClient : MpegClient));
+    }
+    mid.CloseSound();
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(SoundTest, StatusFollowsTheSoundToItsEnd)
+{
+    ASSERT_TRUE(MakeWav(dir / "short.wav", 0.5));
+    ASSERT_TRUE(MakeMp3(dir / "short.mp3", 0.5));
+    TfrmMID mid;
+    EXPECT_EQ(mid.PlayerStatus(), -1) << "nothing opened yet";
+    for (const char* name : {"short.wav", "short.mp3"}) {
+        SCOPED_TRACE(name);
+        mid.PlaySoundFile(WindowsPath(dir / name));
+        EXPECT_TRUE(WaitFor([&] { return mid.PlayerStatus() == 2; }, 1000));
+        EXPECT_TRUE(WaitFor([&] { return mid.PlayerStatus() == 1; }, 3000));
+    }
+    mid.CloseSound();
+    EXPECT_EQ(mid.MpegState(), 1);
+}
+
+TEST_F(SoundTest, EngineResumesWhereItStoppedAndRestartsAtTheEnd)
+{
+    // A sweep: the pitch tells the position, 200 Hz at the start rising 600 Hz a second.
+    ASSERT_TRUE(MakeMp3(dir / "sweep.mp3", 3, "sine 200:2000"));
+    TMpegPlayer player;
+    std::vector<TMpegNotify> events;
+    bool onMainThread = true;
+    QObject::connect(&player, &TMpegPlayer::Notify, [&](TMpegNotify event) {
+        events.push_back(event);
+        onMainThread = onMainThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+    });
+    player.SetFileName(WindowsPath(dir / "sweep.mp3"));
+    Recorder recorder(sink.Name());
+    ASSERT_TRUE(recorder.Started());
+
+    player.Start();
+    Wait(1300);
+    player.Stop();
+    Wait(500);
+    const double gap = recorder.Now();
+    player.Start();
+    ASSERT_TRUE(WaitFor([&] { return !events.empty() && events.back() == TMpegNotify::Stop; }, 5000));
+    const double ended = recorder.Now();
+
+    const double firstStart = recorder.SoundStart(0);
+    const double firstEnd = recorder.SoundEnd(gap);
+    const double secondStart = recorder.SoundStart(gap);
+    const double secondEnd = recorder.SoundEnd(ended);
+    ASSERT_GT(firstStart, -1);
+    ASSERT_GT(secondStart, gap);
+    const double beforeStop = recorder.Frequency(firstEnd - 0.1, firstEnd);
+    const double afterResume = recorder.Frequency(secondStart, secondStart + 0.1);
+    EXPECT_GT(beforeStop, 800) << "the first part played about a second";
+    EXPECT_NEAR(afterResume, beforeStop, 120) << "the second part goes on where the first stopped";
+    EXPECT_NEAR((firstEnd - firstStart) + (secondEnd - secondStart), 3.0, 0.3) << "nothing lost or repeated";
+    EXPECT_EQ(events, (std::vector<TMpegNotify>{TMpegNotify::Start, TMpegNotify::Pause, TMpegNotify::Restart,
+                                                TMpegNotify::Stop}));
+
+    // At the end, Start plays from the beginning again.
+    Wait(300);
+    const double again = recorder.Now();
+    player.Start();
+    Wait(400);
+    player.Stop();
+    const double thirdStart = recorder.SoundStart(again);
+    ASSERT_GT(thirdStart, again);
+    EXPECT_NEAR(recorder.Frequency(thirdStart, thirdStart + 0.1), 230, 60);
+    EXPECT_EQ(events.at(4), TMpegNotify::Start);
+    EXPECT_TRUE(onMainThread);
+}
+
+TEST_F(SoundTest, StartWhilePlayingChangesNothing)
+{
+    ASSERT_TRUE(MakeMp3(dir / "tone.mp3", 2));
+    TMpegPlayer player;
+    std::vector<TMpegNotify> events;
+    QObject::connect(&player, &TMpegPlayer::Notify, [&](TMpegNotify event) { events.push_back(event); });
+    player.SetFileName(WindowsPath(dir / "tone.mp3"));
+    player.Start();
+    Wait(200);
+    player.Start();
+    Wait(100);
+    EXPECT_TRUE(player.Playing());
+    EXPECT_EQ(events, std::vector<TMpegNotify>{TMpegNotify::Start});
+}
+
+} // namespace
