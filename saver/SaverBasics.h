@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/Bitmap.h"
+#include "platform/Thread.h"
+#include "saver/ScreenSource.h"
+#include "saver/TransitionOrder.h"
+
+#include <QRect>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace sound {
+class TfrmMID;
+class TSoundPlayer;
+} // namespace sound
+
+namespace saver {
+
+class TDrawTarget;
+
+// The only failure that stops an engine from being built.
+class SaverException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Extra milliseconds per transition step for a cell of the given size.
+int AreaDelay(int cellWidth, int cellHeight);
+
+// Extra milliseconds per transition step for "TransSpeed" 0 to 5; 0 for any other value.
+int SpeedDelayFor(int transSpeed);
+
+// `TSaverBasics`: turns the preferences, or a screen design, into a timed sequence of screens
+// with transitions on one drawing target. Its worker thread only keeps time: every step is
+// handed to the main thread as a `Tick` and the worker waits until it has run.
+class TSaverBasics : public platform::TThread {
+public:
+    // Builds everything and starts the worker. `fullScreen` false is the preview. `targetRect`
+    // is the target's rectangle; `frmMID` plays the sounds (null: none, as in the preview).
+    // Throws SaverException "Memory Allocation Failed!" when the cell arrays cannot be had.
+    TSaverBasics(TDrawTarget& target, bool fullScreen, const QRect& targetRect, sound::TfrmMID* frmMID);
+
+    // Tests: the engine without its worker, stepped by calling Tick; `sound` may be any player.
+    struct TManualTicks {};
+    TSaverBasics(TDrawTarget& target, bool fullScreen, const QRect& targetRect, sound::TSoundPlayer* sound,
+                 TManualTicks);
+
+    // Stops the worker if the owner has not.
+    ~TSaverBasics() override;
+
+    // Records a repaint request (main thread).
+    void AddDamage(const QRect& rect);
+
+    // Requests termination and waits until the worker has ended, running its pending tick.
+    void Stop();
+
+    // One step of the engine at clock value `now`: a repaint, one transition cell, or a change
+    // of screen. Runs on the main thread.
+    void Tick(uint32_t now);
+
+    // What a test may look at.
+    const TScreenSource& Source() const { return *source_; }
+    bool RevealPhase() const { return revealPhase_; }
+    int CellWidth() const { return cellWidth_; }
+    int CellHeight() const { return cellHeight_; }
+    int CellCount() const { return cellCount_; }
+    int CellStep() const { return cellStep_; }
+    int StepDelay() const;
+    const std::vector<CellOrigin>& CellOrder() const { return cellOrder_; }
+
+protected:
+    void Execute() override;
+
+private:
+    TSaverBasics(TDrawTarget& target, bool fullScreen, const QRect& targetRect, sound::TSoundPlayer* sound,
+                 bool showSoundErrors, sound::TfrmMID* frmMID);
+
+    void RepaintPath();
+    void TransitionPath();
+    void PlainPath();
+    void NewTransition();
+    void DrawScaled(const platform::TBitmap& bitmap);
+    void CopyToScreen(const QRect& rect);
+    void FillOnScreen(const QRect& rect, uint32_t color);
+    QRect CellRect(const CellOrigin& origin) const;
+    uint32_t HoldTime() const;
+
+    TDrawTarget* target_;
+    QRect damageRect_;
+    int targetWidth_ = 0;
+    int targetHeight_ = 0;
+    int stepsSinceRefresh_ = 0;
+    bool previewMode_ = false;
+    bool fullScreen_ = false;
+    bool revealPhase_ = true;
+    bool firstPaint_ = true;
+    bool lowColour_ = false;
+    std::unique_ptr<TScreenSource> source_;
+    platform::TBitmap previewBuffer_;
+    std::vector<CellOrigin> cellOrder_;
+    std::vector<int32_t> cellScratch_;
+    int cellWidth_ = 0;
+    int cellHeight_ = 0;
+    int cellCount_ = 0;
+    int cellStep_ = 0;
+    int cellCapacity_ = 0;
+    uint32_t brushColor_ = 0;
+    uint32_t nowTime_ = 0;
+    uint32_t nextStepTime_ = 0;
+    uint32_t nextPhaseTime_ = 0;
+    int speedDelay_ = 0;
+};
+
+} // namespace saver

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "designer/ScreenRec.h"
+#include "imaging/FileRoutines.h"
+#include "platform/Bitmap.h"
+#include "platform/Metafile.h"
+#include "settings/ScrnSavSettings.h"
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace platform {
+class TCanvas;
+}
+
+namespace sound {
+class TSoundPlayer;
+}
+
+namespace saver {
+
+// The screens a saver shows, one after another, composed exactly as the running saver composes
+// them: from the settings made to vary by text files, image folders and random tiles, or from
+// the records of a screen design. Needs no thread and no window, so a snapshot composes with
+// the same code.
+class TScreenSource {
+public:
+    // Reads the settings and the design file, lists the folders and text files, loads the first
+    // pictures and composes an unchanging screen. `sound` plays the sounds (null: no sound, as
+    // in the preview); `lowColour` is a display of 8 bits or fewer; `terminated` cuts a screen
+    // change short before a further load or composition.
+    TScreenSource(int screenWidth, int screenHeight, bool lowColour, sound::TSoundPlayer* sound,
+                  const std::atomic<bool>& terminated);
+
+    // The next screen into ComposedBitmap(), with its sound step.
+    void PrepareNextScreen();
+
+    // Realises the palettes of the current pictures on a display of 8 bits or fewer.
+    void RealizePalettes(platform::TCanvas& canvas) const;
+
+    bool DesignMode() const { return settings_.ScreenDesignerOnOff != 0; }
+    const settings::TScrnSavSettings& Settings() const { return settings_; }
+    const platform::TBitmap& ComposedBitmap() const { return composedBitmap_; }
+    platform::TBitmap& ComposedBitmap() { return composedBitmap_; }
+    size_t DesignScreenCount() const { return designScreens_.size(); }
+    const std::optional<imaging::StringList>& SoundList() const { return soundList_; }
+
+private:
+    void ReadDesignFile();
+    void LoadMessageFile(std::string& message, std::optional<imaging::StringList>& lines, bool& fromFile);
+    void LoadBackground();
+    void LoadMainImage();
+    void CheckFillStyle();
+    void PrepareNextSettingsScreen();
+    void PrepareNextDesignScreen();
+    void Compose();
+    bool Terminated() const { return terminated_.load(); }
+
+    int screenWidth_;
+    int screenHeight_;
+    bool lowColour_;
+    sound::TSoundPlayer* sound_;
+    const std::atomic<bool>& terminated_;
+
+    settings::TScrnSavSettings settings_;
+    bool backDirMode_ = false;
+    bool mainDirMode_ = false;
+    bool topFromFile_ = false;
+    bool bottomFromFile_ = false;
+    platform::TMetafile mainImageMetafile_;
+    platform::TMetafile backgroundMetafile_;
+    platform::TBitmap composedBitmap_;
+    platform::TBitmap mainImageBitmap_;
+    platform::TBitmap backgroundBitmap_;
+    int32_t mainIndex_ = 0;
+    int32_t backIndex_ = 0;
+    int32_t topIndex_ = 0;
+    int32_t bottomIndex_ = 0;
+    int32_t soundIndex_ = 0;
+    std::optional<imaging::StringList> bottomLines_;
+    std::optional<imaging::StringList> topLines_;
+    std::optional<imaging::StringList> backFiles_;
+    std::optional<imaging::StringList> mainFiles_;
+    std::optional<imaging::StringList> soundList_;
+    std::vector<designer::TScreenRec> designScreens_;
+    size_t designScreenIndex_ = 0;
+};
+
+} // namespace saver
