@@ -1,5 +1,6 @@
 #include "saver/ScreenComposer.h"
 
+#include "imaging/ImageKind.h"
 #include "imaging/ImageLoading.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
@@ -30,7 +31,10 @@ constexpr platform::ColorRef Red = 0x0000FF;
 constexpr platform::ColorRef Green = 0x00FF00;
 constexpr platform::ColorRef Yellow = 0x00FFFF;
 
-enum ImageKind { KindNone = 0, KindSolid = 2, KindBuiltIn = 4, KindMetafile = 5, KindBitmap = 6 };
+constexpr int KindSolid = imaging::ImageKind::SolidColor;
+constexpr int KindBuiltIn = imaging::ImageKind::BuiltIn;
+constexpr int KindMetafile = imaging::ImageKind::MetafileFile;
+constexpr int KindBitmap = imaging::ImageKind::BitmapFile;
 
 struct MessageStyle {
     const std::string& text;
