@@ -1,6 +1,7 @@
 #pragma once
 
-#include <charconv>
+#include "settings/Decimal.h"
+
 #include <cstdint>
 #include <string>
 
@@ -11,15 +12,7 @@ namespace settings {
 // never stops the saver.
 inline uint32_t ColorValue(const std::string& text, uint32_t fallback)
 {
-    int64_t value = 0;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+')
-        ++begin;
-    const auto [ptr, error] = std::from_chars(begin, end, value);
-    if (error != std::errc() || ptr != end || value < 0 || value > 0xFFFFFF)
-        return fallback;
-    return static_cast<uint32_t>(value);
+    return static_cast<uint32_t>(ParseDecimal(text, 0, 0xFFFFFF).value_or(fallback));
 }
 
 } // namespace settings
