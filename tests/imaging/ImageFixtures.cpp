@@ -23,7 +23,7 @@ void Put32(std::string& out, uint32_t value)
 
 // Rows of `components` bytes per pixel, compressed with libjpeg's defaults for that colour space.
 std::string Compress(int width, int height, int components, J_COLOR_SPACE space,
-                     const std::vector<uint8_t>& pixels, int quality)
+                     const std::vector<uint8_t>& pixels, int quality, bool progressive = false)
 {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr errors{};
@@ -38,6 +38,8 @@ std::string Compress(int width, int height, int components, J_COLOR_SPACE space,
     cinfo.in_color_space = space;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         auto row = const_cast<JSAMPROW>(pixels.data() + cinfo.next_scanline * width * components);
@@ -109,20 +111,21 @@ std::string WmfBytes()
     return out;
 }
 
-std::string JpegBytes(const QImage& image, int quality, bool grey)
+std::string JpegBytes(const QImage& image, JpegOptions options)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     std::vector<uint8_t> pixels;
     for (int y = 0; y < rgb.height(); ++y) {
         const uint8_t* line = rgb.constScanLine(y);
         for (int x = 0; x < rgb.width(); ++x) {
-            if (grey)
+            if (options.grey)
                 pixels.push_back(static_cast<uint8_t>(qGray(line[3 * x], line[3 * x + 1], line[3 * x + 2])));
             else
                 pixels.insert(pixels.end(), line + 3 * x, line + 3 * x + 3);
         }
     }
-    return Compress(rgb.width(), rgb.height(), grey ? 1 : 3, grey ? JCS_GRAYSCALE : JCS_RGB, pixels, quality);
+    return Compress(rgb.width(), rgb.height(), options.grey ? 1 : 3, options.grey ? JCS_GRAYSCALE : JCS_RGB,
+                    pixels, options.quality, options.progressive);
 }
 
 std::string CmykJpegBytes(int width, int height, uint8_t c, uint8_t m, uint8_t y, uint8_t k)

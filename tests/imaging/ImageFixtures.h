@@ -16,8 +16,14 @@ std::string GifBytes();
 // A placeable Windows metafile holding only its header and the end record.
 std::string WmfBytes();
 
-// The image compressed by libjpeg at the given quality, as grey when `grey` is set.
-std::string JpegBytes(const QImage& image, int quality = 95, bool grey = false);
+struct JpegOptions {
+    int quality = 95;
+    bool grey = false;
+    bool progressive = false;
+};
+
+// The image compressed by libjpeg.
+std::string JpegBytes(const QImage& image, JpegOptions options = {});
 
 // A CMYK JPEG with an Adobe marker (inverted values, as Adobe applications write them), every
 // pixel the given ink amounts.

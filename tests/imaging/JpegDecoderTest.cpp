@@ -40,7 +40,7 @@ TEST(JpegDecoder, DecodesColourGreyAndAdobeCmykAtFullSize)
 
     QImage grey(24, 8, QImage::Format_RGB32);
     grey.fill(qRgb(100, 100, 100));
-    const QImage decodedGrey = DecodeJpeg(JpegBytes(grey, 95, true));
+    const QImage decodedGrey = DecodeJpeg(JpegBytes(grey, {.grey = true}));
     ASSERT_EQ(decodedGrey.size(), QSize(24, 8));
     ExpectNear(decodedGrey.pixel(5, 5), qRgb(100, 100, 100));
 
@@ -52,9 +52,10 @@ TEST(JpegDecoder, DecodesColourGreyAndAdobeCmykAtFullSize)
 
 TEST(JpegDecoder, SizeLimitIsInclusive)
 {
-    const std::string widest = JpegBytes(TwoColourImage(platform::TBitmap::MaxDimension, 8), 50);
+    const std::string widest = JpegBytes(TwoColourImage(platform::TBitmap::MaxDimension, 8), {.quality = 50});
     EXPECT_EQ(DecodeJpeg(widest).width(), platform::TBitmap::MaxDimension);
-    const std::string tooWide = JpegBytes(TwoColourImage(platform::TBitmap::MaxDimension + 1, 8), 50);
+    const std::string tooWide =
+        JpegBytes(TwoColourImage(platform::TBitmap::MaxDimension + 1, 8), {.quality = 50});
     EXPECT_THROW(DecodeJpeg(tooWide), platform::EImageError);
 }
 
@@ -75,6 +76,22 @@ TEST(JpegDecoder, MalformedInputFailsCleanly)
     };
     for (const auto& c : cases)
         EXPECT_THROW(DecodeJpeg(c.bytes), platform::EImageError) << c.what;
+}
+
+// Each scan of a progressive file passes over the whole image, so a forged file of thousands of
+// scans would take minutes; real files have about ten.
+TEST(JpegDecoder, ProgressiveFileWithEndlessScansIsRefused)
+{
+    const std::string progressive = JpegBytes(TwoColourImage(64, 64), {.progressive = true});
+    const size_t lastScan = progressive.rfind("\xFF\xDA");
+    const size_t end = progressive.rfind("\xFF\xD9");
+    ASSERT_NE(lastScan, std::string::npos);
+    ASSERT_EQ(DecodeJpeg(progressive).size(), QSize(64, 64));
+    std::string endless = progressive.substr(0, end);
+    for (int i = 0; i < 600; ++i)
+        endless += progressive.substr(lastScan, end - lastScan);
+    endless += "\xFF\xD9";
+    EXPECT_THROW(DecodeJpeg(endless), platform::EImageError);
 }
 
 TEST(JpegDecoder, FileThatCannotBeOpenedFails)
