@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -57,20 +56,13 @@ struct Format {
     double frequency; // 0: not a pure tone
 };
 
-bool WriteFile(const std::filesystem::path& file, const std::string& bytes)
-{
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-    return out.good();
-}
-
 TEST_F(SoundTest, EachFormatSoundsThroughItsPlayerAndStopSilencesIt)
 {
     const std::vector<Format> formats = {
         {"tone.wav", [](const auto& file) { return MakeWav(file, 3); }, false, 440},
-        {"organ.mid", [](const auto& file) { return WriteFile(file, MidiNote(3)); }, false, 0},
-        {"organ.rmi", [](const auto& file) { return WriteFile(file, RiffMidi(MidiNote(3))); }, false, 0},
-        {"tone.mp1", [](const auto& file) { return WriteFile(file, LayerOneTone(3)); }, true, 0},
+        {"organ.mid", [](const auto& file) { return WriteBytes(file, MidiNote(3)); }, false, 0},
+        {"organ.rmi", [](const auto& file) { return WriteBytes(file, RiffMidi(MidiNote(3))); }, false, 0},
+        {"tone.mp1", [](const auto& file) { return WriteBytes(file, LayerOneTone(3)); }, true, 0},
         {"tone.mp2", [](const auto& file) { return MakeMp2(file, 3); }, true, 440},
         {"tone.mp3", [](const auto& file) { return MakeMp3(file, 3); }, true, 440},
     };

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <cmath>
+#include <fstream>
 #include <unistd.h>
 
 namespace soundtest {
@@ -253,6 +254,13 @@ double Recorder::SoundEnd(double before)
         }
     }
     return -1.0;
+}
+
+bool WriteBytes(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+    return out.good();
 }
 
 bool MakeWav(const std::filesystem::path& file, double seconds, const std::string& synth)

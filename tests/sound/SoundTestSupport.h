@@ -78,6 +78,7 @@ private:
 };
 
 // Fixtures, made with the system's tools or by hand.
+bool WriteBytes(const std::filesystem::path& file, const std::string& bytes);
 // A stereo 16-bit 44100 Hz WAV of a tone; `synth` is sox's synth effect ("sine 440",
 // "sine 200:2000" for a linear sweep).
 bool MakeWav(const std::filesystem::path& file, double seconds, const std::string& synth = "sine 440");
