@@ -45,7 +45,9 @@ protected:
         folder.write("Tile.GIF", GifBytes());
         QImage photo(7, 6, QImage::Format_RGB32);
         photo.fill(Qt::darkCyan);
-        folder.write("photo.JPEG", imaging_test::JpegBytes(photo));
+        const std::string jpeg = imaging_test::JpegBytes(photo);
+        folder.write("photo.JPEG", jpeg);
+        folder.write("cut.jpg", jpeg.substr(0, jpeg.find("\xFF\xDA") + 16)); // ends inside the scan
         folder.write("drawing.Emf", WmfBytes());
         folder.write("drawing.wmf", WmfBytes());
         folder.write("notes.png", BmpBytes(3, 2, 0));
@@ -108,6 +110,7 @@ TEST_F(ImageLoadingTest, FailuresGiveTheirResultAndMessageOnlyWhenAsked)
         {"D:\\bad.bmp", -2, CorruptPrefix + "Windows bitmap file format.", ErrorCaption},
         {"D:\\bad.gif", -2, CorruptPrefix + "Windows GIF file format.", ErrorCaption},
         {"D:\\bad.jpg", -2, CorruptPrefix + "Windows JPG file format.", ErrorCaption},
+        {"D:\\cut.jpg", -2, CorruptPrefix + "Windows JPG file format.", ErrorCaption},
         {"D:\\bad.wmf", -2, CorruptPrefix + "Windows Metafile.", ErrorCaption},
     };
     for (const auto& c : cases) {

@@ -2,10 +2,7 @@
 
 #include "tests/imaging/ImageFixtures.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace imaging {
 namespace {
@@ -97,24 +94,6 @@ TEST(JpegDecoder, ProgressiveFileWithEndlessScansIsRefused)
 TEST(JpegDecoder, FileThatCannotBeOpenedFails)
 {
     EXPECT_THROW(DecodeJpegFile("/nonexistent/photo.jpg"), platform::EImageError);
-}
-
-// Inputs that once broke the decoder: each must give an image or a clean error.
-TEST(JpegDecoder, RegressionInputsDecodeOrFailCleanly)
-{
-    const std::filesystem::path folder =
-        std::filesystem::path(MIROVANE_SOURCE_DIR) / "tests/imaging/jpeg-regressions";
-    if (!std::filesystem::exists(folder))
-        GTEST_SKIP() << "no regression inputs";
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        try {
-            DecodeJpeg(bytes.str());
-        } catch (const platform::EImageError&) {
-        }
-    }
 }
 
 } // namespace
