@@ -4,6 +4,8 @@
 #include "platform/DriveTable.h"
 #include "platform/Random.h"
 
+#include <QString>
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -115,6 +117,13 @@ void ShuffleList(StringList& list)
         if (j != i)
             std::swap(list[i], list[j]);
     }
+}
+
+void SortListIgnoringCase(StringList& list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const std::string& a, const std::string& b) {
+        return QString::compare(QString::fromStdString(a), QString::fromStdString(b), Qt::CaseInsensitive) < 0;
+    });
 }
 
 } // namespace imaging

@@ -32,4 +32,7 @@ void ListFiles(StringList& list, const std::string& dir, const std::string& mask
 // Random order from the one generator; lists of one or two entries keep their order.
 void ShuffleList(StringList& list);
 
+// Alphabetical order, letter case ignored.
+void SortListIgnoringCase(StringList& list);
+
 } // namespace imaging

@@ -11,4 +11,7 @@ uint32_t timeGetTime();
 // lie less than 2^31 ms apart.
 inline bool ClockReached(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) >= 0; }
 
+// Sleeps until timeGetTime() reads `due`; returns at once when it already has.
+void SleepUntilClock(uint32_t due);
+
 } // namespace platform

@@ -2,12 +2,14 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Thread.h"
+#include "saver/ScreenGeometry.h"
 #include "saver/ScreenSource.h"
 #include "saver/TransitionOrder.h"
 
 #include <QRect>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -42,8 +44,11 @@ public:
     // Throws SaverException "Memory Allocation Failed!" when the cell arrays cannot be had.
     TSaverBasics(TDrawTarget& target, bool fullScreen, const QRect& targetRect, sound::TfrmMID* frmMID);
 
-    // Tests: the engine without its worker, stepped by calling Tick; `sound` may be any player.
-    struct TManualTicks {};
+    // Tests: the engine without its worker, built at clock value `startTime` and stepped by
+    // calling Tick; `sound` may be any player.
+    struct TManualTicks {
+        uint32_t startTime = 0;
+    };
     TSaverBasics(TDrawTarget& target, bool fullScreen, const QRect& targetRect, sound::TSoundPlayer* sound,
                  TManualTicks);
 
@@ -75,7 +80,7 @@ protected:
 
 private:
     TSaverBasics(TDrawTarget& target, bool fullScreen, const QRect& targetRect, sound::TSoundPlayer* sound,
-                 bool showSoundErrors, sound::TfrmMID* frmMID);
+                 sound::TfrmMID* frmMID, std::optional<uint32_t> manualStart);
 
     void RepaintPath();
     void TransitionPath();
@@ -83,12 +88,13 @@ private:
     void NewTransition();
     void DrawScaled(const platform::TBitmap& bitmap);
     void CopyToScreen(const QRect& rect);
-    void FillOnScreen(const QRect& rect, uint32_t color);
+    void FillWithBrush(const QRect& rect);
     QRect CellRect(const CellOrigin& origin) const;
     uint32_t HoldTime() const;
+    int FillStyle() const;
 
     TDrawTarget* target_;
-    QRect damageRect_;
+    TRect damageRect_;
     int targetWidth_ = 0;
     int targetHeight_ = 0;
     int stepsSinceRefresh_ = 0;

@@ -1,0 +1,310 @@
+#include "saver/SaverBasics.h"
+
+#include "platform/Canvas.h"
+#include "platform/Clock.h"
+#include "platform/Palette.h"
+#include "platform/Random.h"
+#include "saver/DrawTarget.h"
+#include "saver/ScreenValues.h"
+#include "sound/FrmMID.h"
+
+#include <algorithm>
+#include <climits>
+#include <new>
+
+namespace saver {
+
+namespace {
+
+constexpr uint32_t Black = 0x000000;
+
+// A new random cell edge, 10 to 49 pixels.
+int RandomCellEdge()
+{
+    return platform::Random(40) + 10;
+}
+
+// Strictly later on the wrapping clock.
+bool ClockPassed(uint32_t now, uint32_t moment)
+{
+    return platform::ClockReached(now, moment + 1);
+}
+
+} // namespace
+
+int AreaDelay(int cellWidth, int cellHeight)
+{
+    const int area = cellWidth * cellHeight;
+    if (area < 434 || area > 2600)
+        return 0;
+    if (area <= 866)
+        return 1;
+    if (area <= 1299)
+        return 2;
+    if (area <= 1734)
+        return 3;
+    if (area <= 2165)
+        return 4;
+    return 5;
+}
+
+int SpeedDelayFor(int transSpeed)
+{
+    return transSpeed >= 1 && transSpeed <= 5 ? 1 << transSpeed : 0;
+}
+
+TSaverBasics::TSaverBasics(TDrawTarget& target, bool fullScreen, const QRect& targetRect,
+                           sound::TfrmMID* frmMID)
+    : TSaverBasics(target, fullScreen, targetRect, frmMID, frmMID, std::nullopt)
+{
+}
+
+TSaverBasics::TSaverBasics(TDrawTarget& target, bool fullScreen, const QRect& targetRect,
+                           sound::TSoundPlayer* sound, TManualTicks manual)
+    : TSaverBasics(target, fullScreen, targetRect, sound, nullptr, manual.startTime)
+{
+}
+
+TSaverBasics::TSaverBasics(TDrawTarget& target, bool fullScreen, const QRect& targetRect,
+                           sound::TSoundPlayer* sound, sound::TfrmMID* frmMID,
+                           std::optional<uint32_t> manualStart)
+    : target_(&target), damageRect_{targetRect.left(), targetRect.top(),
+                                    targetRect.left() + targetRect.width(),
+                                    targetRect.top() + targetRect.height()},
+      targetWidth_(targetRect.width()), targetHeight_(targetRect.height())
+{
+    TakeScreenSize();
+    lowColour_ = platform::ScreenBitsPerPixel() <= 8;
+    fullScreen_ = fullScreen;
+    previewMode_ = !fullScreen;
+    if (fullScreen_ && frmMID)
+        frmMID->ShowErrors = false;
+
+    // The preview never plays sound.
+    source_ = std::make_unique<TScreenSource>(ScreenWidth, ScreenHeight, lowColour_,
+                                              fullScreen_ ? sound : nullptr, TerminatedFlag());
+    const settings::TScrnSavSettings& settings = source_->Settings();
+    if (previewMode_ && settings.TransOnOff != 0) {
+        previewBuffer_.SetSize(ScreenWidth, ScreenHeight);
+        if (!previewBuffer_.Empty())
+            previewBuffer_.Canvas().FillRect(QRect(0, 0, ScreenWidth, ScreenHeight), Black);
+    }
+
+    speedDelay_ = SpeedDelayFor(settings.TransSpeed);
+    if (settings.TransOnOff != 0) {
+        try {
+            cellCapacity_ = CellCapacityFor(ScreenWidth, ScreenHeight);
+            cellOrder_.assign(cellCapacity_, CellOrigin{});
+            cellScratch_.assign(cellCapacity_, 0);
+        } catch (const std::bad_alloc&) {
+            cellCapacity_ = 0;
+            throw SaverException("Memory Allocation Failed!");
+        }
+        cellWidth_ = RandomCellEdge();
+        cellHeight_ = RandomCellEdge();
+        cellCount_ = std::max(0, BuildTransitionOrder(cellWidth_, cellHeight_, ScreenWidth, ScreenHeight,
+                                                      cellOrder_, cellScratch_, TerminatedFlag()));
+    }
+
+    brushColor_ = Black;
+    nextStepTime_ = nextPhaseTime_ = manualStart.value_or(platform::timeGetTime());
+    if (!manualStart)
+        Start();
+}
+
+TSaverBasics::~TSaverBasics()
+{
+    Stop();
+}
+
+void TSaverBasics::Stop()
+{
+    Terminate();
+    WaitFor();
+}
+
+void TSaverBasics::AddDamage(const QRect& rect)
+{
+    damageRect_.left = std::min(damageRect_.left, rect.left());
+    damageRect_.top = std::min(damageRect_.top, rect.top());
+    damageRect_.right = std::max(damageRect_.right, rect.left() + rect.width());
+    damageRect_.bottom = std::max(damageRect_.bottom, rect.top() + rect.height());
+}
+
+int TSaverBasics::StepDelay() const
+{
+    return AreaDelay(cellWidth_, cellHeight_) + speedDelay_;
+}
+
+void TSaverBasics::Execute()
+{
+    while (!Terminated()) {
+        // A step is due once the clock is past the time the last step set.
+        const uint32_t due = nextStepTime_ + 1;
+        const uint32_t now = platform::timeGetTime();
+        if (!platform::ClockReached(now, due)) {
+            platform::SleepUntilClock(due);
+            continue;
+        }
+        nextStepTime_ = now + static_cast<uint32_t>(StepDelay());
+        Synchronize([this, now] { Tick(now); });
+    }
+}
+
+void TSaverBasics::Tick(uint32_t now)
+{
+    nowTime_ = now;
+    if (damageRect_.bottom != 0)
+        RepaintPath();
+    else if (source_->Settings().TransOnOff != 0)
+        TransitionPath();
+    else
+        PlainPath();
+    damageRect_ = {};
+}
+
+// A repaint redraws the whole target, whatever the damaged part.
+void TSaverBasics::RepaintPath()
+{
+    const settings::TScrnSavSettings& settings = source_->Settings();
+    if (previewMode_) {
+        DrawScaled(settings.TransOnOff != 0 ? previewBuffer_ : source_->ComposedBitmap());
+        return;
+    }
+    const QRect screen(0, 0, ScreenWidth, ScreenHeight);
+    if (settings.TransOnOff != 0) {
+        if (firstPaint_ && FillStyle() != 2)
+            FillWithBrush(screen);
+        // The password dialog covered the screen: the running transition ends and the screen
+        // is restored whole. Otherwise the transition repaints it cell by cell.
+        if (PasswordDialogShown) {
+            cellStep_ = cellCount_;
+            if (revealPhase_) {
+                nextPhaseTime_ = nowTime_ + HoldTime();
+                CopyToScreen(screen);
+            } else {
+                FillWithBrush(screen);
+            }
+            PasswordDialogShown = false;
+        }
+    } else {
+        if (lowColour_)
+            source_->RealizePalettes(target_->Canvas());
+        CopyToScreen(screen);
+    }
+    firstPaint_ = false;
+}
+
+void TSaverBasics::TransitionPath()
+{
+    if (cellStep_ < cellCount_) {
+        const QRect workRect = CellRect(cellOrder_[cellStep_]);
+        const bool lastCell = cellStep_ + 1 == cellCount_;
+        if (revealPhase_) {
+            if (cellStep_ == 0) {
+                source_->PrepareNextScreen();
+                if (lowColour_)
+                    source_->RealizePalettes(target_->Canvas());
+            }
+            if (previewMode_)
+                previewBuffer_.Canvas().CopyRect(workRect, source_->ComposedBitmap().Image(), workRect);
+            else
+                CopyToScreen(workRect);
+            if (lastCell)
+                nextPhaseTime_ = nowTime_ + HoldTime();
+        } else {
+            nextPhaseTime_ = nowTime_;
+            const int style = FillStyle();
+            if (style == 1) {
+                const uint32_t red = platform::Random(256);
+                const uint32_t green = platform::Random(256);
+                const uint32_t blue = platform::Random(256);
+                brushColor_ = red | green << 8 | blue << 16;
+            } else if (style == 0) {
+                brushColor_ = Black;
+            }
+            if (previewMode_)
+                previewBuffer_.Canvas().FillRect(workRect, brushColor_);
+            else
+                FillWithBrush(workRect);
+        }
+        // Scaling the whole screen down costs far more than a cell, so the preview shows its
+        // progress every 31 cells and at the end of each pass.
+        if (previewMode_) {
+            if (lastCell)
+                stepsSinceRefresh_ = 32;
+            if (stepsSinceRefresh_ > 30) {
+                stepsSinceRefresh_ = 0;
+                DrawScaled(previewBuffer_);
+            }
+        }
+        ++cellStep_;
+        ++stepsSinceRefresh_;
+    } else if (ClockPassed(nowTime_, nextPhaseTime_)) {
+        revealPhase_ = !revealPhase_;
+        if (FillStyle() == 2)
+            revealPhase_ = true;
+        NewTransition();
+    }
+}
+
+void TSaverBasics::NewTransition()
+{
+    cellWidth_ = RandomCellEdge();
+    cellHeight_ = RandomCellEdge();
+    cellCount_ = std::max(0, BuildTransitionOrder(cellWidth_, cellHeight_, ScreenWidth, ScreenHeight,
+                                                  cellOrder_, cellScratch_, TerminatedFlag()));
+    cellStep_ = 0;
+}
+
+void TSaverBasics::PlainPath()
+{
+    if (!ClockPassed(nowTime_, nextPhaseTime_))
+        return;
+    source_->PrepareNextScreen();
+    if (previewMode_)
+        DrawScaled(source_->ComposedBitmap());
+    else
+        CopyToScreen(QRect(0, 0, targetWidth_, targetHeight_));
+    nextPhaseTime_ = nowTime_ + HoldTime();
+}
+
+void TSaverBasics::DrawScaled(const platform::TBitmap& bitmap)
+{
+    const QRect targetRect(0, 0, targetWidth_, targetHeight_);
+    target_->Canvas().StretchDraw(targetRect, bitmap);
+    target_->Flush(targetRect);
+}
+
+void TSaverBasics::CopyToScreen(const QRect& rect)
+{
+    target_->Canvas().CopyRect(rect, source_->ComposedBitmap().Image(), rect);
+    target_->Flush(rect);
+}
+
+void TSaverBasics::FillWithBrush(const QRect& rect)
+{
+    target_->Canvas().FillRect(rect, brushColor_);
+    target_->Flush(rect);
+}
+
+QRect TSaverBasics::CellRect(const CellOrigin& origin) const
+{
+    const int right = std::min(origin.x + cellWidth_, ScreenWidth);
+    const int bottom = std::min(origin.y + cellHeight_, ScreenHeight);
+    return QRect(origin.x, origin.y, right - origin.x, bottom - origin.y);
+}
+
+// Hold times beyond 2^31 ms would defeat the comparison across the clock's wrap.
+uint32_t TSaverBasics::HoldTime() const
+{
+    return static_cast<uint32_t>(
+        std::min<uint64_t>(uint64_t(source_->Settings().TransDelay) * 1000, INT32_MAX));
+}
+
+int TSaverBasics::FillStyle() const
+{
+    return source_->Settings().TransFillColors;
+}
+
+} // namespace saver
