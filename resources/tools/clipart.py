@@ -437,19 +437,34 @@ def eatout(m):
 def dino(m):
     sky(m, "#e0f7fa", 860)
     ground(m, 860, "#aed581")
-    m.polygon([(40, 860), (160, 600), (280, 860)], "#8d6e63", INK, 8)
-    blob(m, [(60, 700), (200, 560), (330, 560), (420, 500), (520, 520), (640, 560), (700, 470), (720, 300),
-             (760, 220), (860, 210), (900, 260), (860, 300), (790, 320), (790, 520), (760, 640), (620, 720),
-             (430, 740), (260, 720)], "#66bb6a", INK, 14, 5)
-    for i, x in enumerate([330, 420, 510, 600]):
-        m.polygon([(x - 45, 560 - i * 5), (x, 470 - i * 10), (x + 45, 550 - i * 10)], "#ffa726", INK, 8)
-    for x in (380, 470, 590, 680):
-        m.roundrect(x - 40, 680, x + 40, 870, 30, "#66bb6a" if x in (380, 590) else "#4caf50", INK, 12)
-    for x, y, r in [(450, 640, 40), (560, 660, 30), (350, 650, 25)]:
-        m.circle(x, y, r, "#a5d6a7", None)
-    m.circle(815, 250, 14, INK, None)
-    m.arc(850, 275, 40, 20, 200, 330, INK, 8)
-    m.ellipse(800, 630, 70, 20, "#81c784", None)
+    m.polygon([(20, 860), (140, 560), (220, 560), (340, 860)], "#8d6e63", INK, 8)
+    blob(m, [(140, 560), (160, 530), (200, 545), (220, 560), (180, 600)], "#ff7043", INK, 6, 3)
+    for x, y, r in [(190, 470, 45), (230, 400, 60), (300, 330, 75)]:
+        m.circle(x, y, r, "#cfd8dc", None)
+    m.rect(880, 560, 910, 860, "#8d6e63", INK, 6)
+    for a in (20, 60, 120, 160):
+        p = arc_points(895, 560, 110, 70, a, a + 1, 1)[0]
+        blob(m, [(895, 555), ((895 + p[0]) / 2, p[1] - 40), p, ((895 + p[0]) / 2, p[1] + 10)], "#43a047", INK, 6, 3)
+    body = "#66bb6a"
+    for x in (420, 620):
+        m.roundrect(x - 45, 680, x + 45, 870, 35, "#4caf50", INK, 12)
+    blob(m, [(90, 720), (260, 640), (400, 520), (560, 500), (680, 540), (720, 460), (710, 300), (740, 200),
+             (830, 170), (910, 210), (900, 270), (820, 290), (790, 330), (800, 560), (740, 700), (560, 760),
+             (380, 760), (240, 740)], body, INK, 14, 5)
+    for i, x in enumerate([400, 480, 560, 640]):
+        m.polygon([(x - 40, 535 - i * 4), (x, 460 - i * 8), (x + 40, 530 - i * 8)], "#ffa726", INK, 8)
+    m.chord(560, 700, 190, 80, 180, 360, "#c5e1a5", None)
+    for x, y, r in [(480, 600, 30), (580, 580, 22), (380, 640, 20), (680, 600, 18)]:
+        m.circle(x, y, r, "#43a047", None)
+    for x in (480, 680):
+        m.roundrect(x - 45, 700, x + 45, 880, 35, body, INK, 12)
+        for k in (-1, 0, 1):
+            m.ellipse(x + k * 25, 872, 12, 8, "#fffde7", INK, 4)
+    m.circle(815, 230, 24, "#ffffff", INK, 6)
+    m.circle(822, 232, 12, INK, None)
+    m.arc(860, 255, 45, 25, 200, 320, INK, 8)
+    m.ellipse(890, 215, 6, 4, INK, None)
+    m.ellipse(790, 270, 18, 10, "#f48fb1", None)
 
 
 @picture
@@ -772,11 +787,12 @@ def fatman(m):
         m.rect(480, 330, 520, 800, "#80cbc4", None)
         for y in (420, 520, 620, 720):
             m.circle(500, y, 12, "#ffffff", INK, 4)
-        m.rect(290, 700, 710, 750, "#5d4037")
 
     person(m, 500, 960, 840, pose, shirt="#4db6ac", legs="#455a64", hair="#424242", hair_style="bald",
            girth=1.4, mood="happy", before_arms=belly, beard=None)
-    m.polygon([(450, 320), (550, 320), (500, 350)], "#c62828", INK, 5)
+    for side in (-1, 1):
+        m.polygon([(500, 392), (500 + side * 60, 362), (500 + side * 60, 422)], "#c62828", INK, 6)
+    m.circle(500, 392, 16, "#b71c1c", INK, 5)
 
 
 @picture
@@ -1020,10 +1036,12 @@ def tiredface(m):
 @picture
 def umbrella(m):
     m.rect(0, 0, 1000, 1000, "#cfd8dc", None)
-    for i in range(40):
-        x, y = (i * 137) % 960 + 20, (i * 251) % 900 + 40
-        if not (120 < x < 880 and 140 < y < 560):
-            m.line(x, y, x - 15, y + 50, "#4fc3f7", 8)
+    for row in range(9):
+        for col in range(9):
+            x, y = 60 + col * 110 + (row % 2) * 55, 40 + row * 110 + (col % 3) * 20
+            if y + 50 < 960 and not (60 < x < 940 and 100 < y < 520) and abs(x - 500) > 90:
+                m.line(x, y, x - 12, y + 45, "#29b6f6", 10)
+    m.ellipse(470, 930, 220, 35, "#b3e5fc", None)
     colours = ["#e53935", "#fdd835", "#1e88e5", "#43a047", "#e53935", "#fdd835"]
     for i, c in enumerate(colours):
         m.pie(500, 480, 400, 330, i * 30, i * 30 + 30, c, INK, 10)
@@ -1047,17 +1065,22 @@ def watchtv(m):
     for y in (300, 380):
         m.circle(910, y, 24, "#ffd54f", INK, 6)
     m.rect(560, 580, 920, 880, "#8d6e63", INK, 10)
-    blob(m, [(40, 880), (50, 500), (120, 460), (430, 470), (460, 540), (470, 880)], "#26a69a", INK, 12, 3)
-    pose = Pose(right_arm=((0.12, 0.08), (0.24, 0.04)), left_arm=((0.1, 0.15), (0.22, 0.18)),
-                left_leg=((0.2, 0.0), (0.24, 0.22)), right_leg=((0.22, 0.0), (0.28, 0.22)))
-    (hx, hy), hands = person(m, 180, 800, 600, pose, shirt="#ffa726", legs="#5c6bc0", hair="#5d4037",
+    blob(m, [(40, 880), (50, 380), (120, 340), (430, 350), (460, 420), (470, 880)], "#26a69a", INK, 12, 3)
+    m.rect(40, 570, 480, 880, "#1e8e82", INK, 12)
+    pose = Pose(right_arm=((0.12, 0.1), (0.22, 0.05)), left_arm=((0.08, 0.16), (0.18, 0.18)),
+                left_leg=((0.25, 0.0), (0.27, 0.3)), right_leg=((0.28, 0.0), (0.31, 0.3)))
+    (hx, hy), hands = person(m, 170, 820, 640, pose, shirt="#ffa726", legs="#5c6bc0", hair="#5d4037",
                              mood="flat", girth=1.2, look=(1, 0))
-    m.roundrect(hands[0][0] - 5, hands[0][1] - 20, hands[0][0] + 70, hands[0][1] + 10, 8, "#424242")
-    m.rect(30, 600, 480, 880, "#26a69a", INK, 12)
+    m.roundrect(hands[1][0] - 5, hands[1][1] - 20, hands[1][0] + 70, hands[1][1] + 10, 8, "#424242")
+    m.circle(hands[1][0] + 50, hands[1][1] - 5, 7, "#e53935", None)
+    m.roundrect(30, 500, 110, 880, 30, "#26a69a", INK, 12)
     for side in (-1, 1):
         m.circle(hx + side * 30, hy - 20, 22, "#ffffff", INK, 6)
         m.circle(hx + side * 30 + 8, hy - 20, 8, INK, None)
-    m.text(250, 150, "Just one more...", 60, "#5d4037")
+    for x, y in ((485, 800), (510, 790), (530, 805)):
+        m.circle(x, y, 16, "#fffde7", INK, 4)
+    m.chord(508, 810, 55, 50, 180, 360, "#e53935", INK, 6)
+    m.text(700, 90, "Just one more...", 60, "#5d4037")
 
 
 @picture
