@@ -159,7 +159,10 @@ private:
         if (bitCount_ > 8)
             return;
         const uint32_t full = 1u << bitCount_;
-        const uint32_t count = colorsUsed_ == 0 ? full : std::min(colorsUsed_, full);
+        uint32_t count = colorsUsed_ == 0 ? full : std::min(colorsUsed_, full);
+        // A core header has no colour count: its palette fills the room before the pixels.
+        if (paletteEntrySize_ == 3 && pixelOffset_ > paletteOffset_)
+            count = static_cast<uint32_t>(std::min<size_t>(full, (pixelOffset_ - paletteOffset_) / 3));
         Need(paletteOffset_, size_t{count} * paletteEntrySize_);
         palette_.resize(count);
         for (uint32_t i = 0; i < count; ++i) {

@@ -287,18 +287,25 @@ TEST(Gif, LoadsFilesAndReportsMissingResources)
     EXPECT_EQ(Colors(bitmap), ExpectedColors(pixels, 3));
 }
 
-TEST(Gif, FuzzFindingsStayFixed)
+TEST(Gif, FuzzInputsStayHarmless)
 {
-    const std::filesystem::path folder = MIROVANE_SOURCE_DIR "/tests/imaging/fuzz-regressions/gif";
-    if (!std::filesystem::exists(folder))
-        GTEST_SKIP() << "no findings kept";
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        platform::TBitmap bitmap;
-        try {
-            TGif().LoadFromBytes(bytes, bitmap);
-        } catch (const EGifException&) {
+    // The fuzzer's starting files are valid and decode; the inputs it once crashed on only fail.
+    const std::filesystem::path root = MIROVANE_SOURCE_DIR;
+    const std::pair<std::filesystem::path, bool> folders[] = {
+        {root / "fuzz/corpus/gif", true}, {root / "tests/imaging/fuzz-regressions/gif", false}};
+    for (const auto& [folder, valid] : folders) {
+        if (!std::filesystem::exists(folder))
+            continue;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            platform::TBitmap bitmap;
+            try {
+                TGif().LoadFromBytes(bytes, bitmap);
+                EXPECT_FALSE(bitmap.Empty()) << entry.path();
+            } catch (const EGifException&) {
+                EXPECT_FALSE(valid) << entry.path();
+            }
         }
     }
 }
