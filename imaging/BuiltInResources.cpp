@@ -15,6 +15,9 @@ namespace {
 // Clip-art list entries are cut at this length.
 constexpr size_t MaxListEntry = 101;
 
+// Built-in background tiles are BACK1 to BACK39.
+constexpr int BackgroundTiles = 39;
+
 void ShowResourceError(const char* text)
 {
     platform::ShowMessage({text, "", platform::MessageIcon::None});
@@ -73,9 +76,24 @@ bool LoadImageList(StringList& display, StringList& names)
     return true;
 }
 
+bool ImageChoices(StringList& display, StringList& names)
+{
+    display = names = {"None", "Load your own..."};
+    return LoadImageList(display, names);
+}
+
+void BackgroundChoices(StringList& display, StringList& names)
+{
+    display = names = {"None", "Load your own...", "Solid Color"};
+    for (int tile = 1; tile <= BackgroundTiles; ++tile) {
+        display.push_back("Background " + std::to_string(tile));
+        names.push_back("back" + std::to_string(tile));
+    }
+}
+
 std::string RandomBackgroundName()
 {
-    return "Back" + std::to_string(platform::Random(39) + 1);
+    return "Back" + std::to_string(platform::Random(BackgroundTiles) + 1);
 }
 
 } // namespace imaging

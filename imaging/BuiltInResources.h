@@ -27,6 +27,16 @@ bool LoadResourceGif(const std::string& name, platform::TBitmap& bitmap);
 // False when the list resource is missing.
 bool LoadImageList(StringList& display, StringList& names);
 
+// The clip-art choices of the Preferences window and the Screen Designer: "None" (index 0),
+// "Load your own..." (1) and the list's pictures; `names` holds the same two texts and then the
+// resource names, so that "Image List No" indexes both. False when the list resource is missing.
+bool ImageChoices(StringList& display, StringList& names);
+
+// The background choices: "None", "Load your own...", "Solid Color" and "Background 1" to
+// "Background 39"; `names` holds the same three texts and then "back1" to "back39", so that
+// "Backgrnd Image List No" indexes both.
+void BackgroundChoices(StringList& display, StringList& names);
+
 // "Back" and a number from 1 to 39: one of the built-in background tiles.
 std::string RandomBackgroundName();
 

@@ -295,27 +295,50 @@ TEST_F(ImageLoadingTest, FolderPlaceholdersSwitchTheSlotToASingleBuiltInPicture)
     EXPECT_TRUE(messages.requests().empty());
 }
 
-TEST(BuiltInResources, ImageListHoldsEveryClipArtPictureInOrder)
+TEST(BuiltInResources, ImageChoicesHoldEveryClipArtPictureInOrder)
 {
     REQUIRE_RESOURCE("imagelist", "LST");
     platform::MessageRecorder messages;
-    StringList display{"None", "Load your own..."};
-    StringList names = display;
-    ASSERT_TRUE(LoadImageList(display, names));
+    StringList display{"left over"};
+    StringList names;
+    ASSERT_TRUE(ImageChoices(display, names));
     ASSERT_EQ(display.size(), 51u);
     ASSERT_EQ(names.size(), 51u);
-    EXPECT_EQ(display[2], "Artist Paint Palette");
-    EXPECT_EQ(names[2], "palette");
-    EXPECT_EQ(display[19], "Dog Running");
-    EXPECT_EQ(names[19], "dogrun");
-    EXPECT_EQ(display[50], "Whiskey Woman");
-    EXPECT_EQ(names[50], "wisky");
+    const struct {
+        size_t index;
+        const char* display;
+        const char* name;
+    } cases[] = {
+        {0, "None", "None"},
+        {1, "Load your own...", "Load your own..."},
+        {2, "Artist Paint Palette", "palette"},
+        {19, "Dog Running", "dogrun"},
+        {50, "Whiskey Woman", "wisky"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(display[c.index], c.display);
+        EXPECT_EQ(names[c.index], c.name);
+    }
     for (size_t i = 2; i < names.size(); ++i) {
         platform::TMetafile picture;
         EXPECT_TRUE(LoadResourceMetafile(names[i], picture)) << names[i];
         EXPECT_GT(picture.Width(), 0) << names[i];
     }
     EXPECT_TRUE(messages.requests().empty());
+}
+
+TEST(BuiltInResources, BackgroundChoicesNameEveryTile)
+{
+    StringList display, names;
+    BackgroundChoices(display, names);
+    ASSERT_EQ(display.size(), 42u);
+    ASSERT_EQ(names.size(), 42u);
+    EXPECT_EQ(display[2], "Solid Color");
+    EXPECT_EQ(names[2], "Solid Color");
+    EXPECT_EQ(display[4], "Background 2");
+    EXPECT_EQ(names[4], "back2");
+    EXPECT_EQ(display[41], "Background 39");
+    EXPECT_EQ(names[41], "back39");
 }
 
 TEST(BuiltInResources, MissingResourceIsReported)
