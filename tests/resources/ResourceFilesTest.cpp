@@ -112,7 +112,7 @@ void ExpectPlaceableMetafile(const std::string& name)
     EXPECT_EQ(size_t(Le32(wmf, 22 + 6)) * 2, wmf.size() - 22) << name;
 }
 
-TEST(BuiltInResources, EveryClipArtPictureAndPlaceholderIsAPlaceableMetafile)
+TEST(ResourceFiles, EveryClipArtPictureAndPlaceholderIsAPlaceableMetafile)
 {
     for (const auto& [display, name] : ClipArt)
         ExpectPlaceableMetafile(name);
@@ -120,7 +120,7 @@ TEST(BuiltInResources, EveryClipArtPictureAndPlaceholderIsAPlaceableMetafile)
         ExpectPlaceableMetafile(name);
 }
 
-TEST(BuiltInResources, GifsHaveTheirSizesAndTheLayoutTheDecoderReads)
+TEST(ResourceFiles, GifsHaveTheirSizesAndTheLayoutTheDecoderReads)
 {
     for (int n = 1; n <= 39; ++n) {
         const int side = n == 28 || n == 30 ? 32 : n == 35 ? 16 : 64;
@@ -132,7 +132,7 @@ TEST(BuiltInResources, GifsHaveTheirSizesAndTheLayoutTheDecoderReads)
     EXPECT_EQ(GifSize(Resource("textdemo", "GIF")), std::make_pair(200, 104));
 }
 
-TEST(BuiltInResources, ImageListHoldsTheClipArtPairsInStoredOrder)
+TEST(ResourceFiles, ImageListHoldsTheClipArtPairsInStoredOrder)
 {
     std::string expected;
     for (const auto& [display, name] : ClipArt)
@@ -140,14 +140,14 @@ TEST(BuiltInResources, ImageListHoldsTheClipArtPairsInStoredOrder)
     EXPECT_EQ(Resource("imagelist", "LST"), expected);
 }
 
-TEST(BuiltInResources, HelpFileHasTheTopicOfContextOne)
+TEST(ResourceFiles, HelpFileHasTheTopicOfContextOne)
 {
     const std::string_view help = Resource("helpFile", "HLP");
     EXPECT_NE(help.find("<html"), std::string_view::npos);
     EXPECT_NE(help.find("id=\"context-1\""), std::string_view::npos);
 }
 
-TEST(BuiltInResources, NamesAreFoundInAnyLetterCase)
+TEST(ResourceFiles, NamesAreFoundInAnyLetterCase)
 {
     for (const char* name : {"Back17", "back17", "BACK17"})
         EXPECT_TRUE(platform::FindResource(name, "gif").has_value()) << name;
