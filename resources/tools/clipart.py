@@ -481,6 +481,7 @@ def dogbite(m):
     m.roundrect(hx - 95, hy - 95, hx + 95, hy - 40, 20, "#2f4f8a")
     m.rect(hx - 110, hy - 55, hx + 40, hy - 35, "#1a2f5a")
     m.roundrect(hands[1][0] - 30, hands[1][1] - 10, hands[1][0] + 140, hands[1][1] + 130, 20, "#8d6e63")
+    m.text(hands[1][0] + 55, hands[1][1] + 80, "MAIL", 40, "#fff8e1")
     for i in range(3):
         m.rect(hands[0][0] - 60 + i * 40, hands[0][1] - 110 - i * 30, hands[0][0] + 20 + i * 40,
                hands[0][1] - 60 - i * 30, "#ffffff", INK, 6)
@@ -763,8 +764,10 @@ def girlchild(m):
                              hair_style="short", head_ratio=0.2, mood="happy")
     for side in (-1, 1):
         limb(m, [(hx + side * 150, hy - 20), (hx + side * 210, hy + 60), (hx + side * 200, hy + 160)], 40, "#795548")
-        m.polygon([(hx + side * 140, hy - 20), (hx + side * 200, hy - 70), (hx + side * 200, hy + 20)], "#e91e63",
-                  INK, 6)
+        bx, by = hx + side * 165, hy - 35
+        for wing in (-1, 1):
+            m.polygon([(bx, by), (bx + wing * 45, by - 35), (bx + wing * 45, by + 35)], "#e91e63", INK, 6)
+        m.circle(bx, by, 14, "#c2185b", INK, 5)
     for i in range(4):
         m.circle(400 + (i % 2) * 200, 520 + (i // 2) * 120, 22, "#ffffff", None)
     x, y = hands[0]
