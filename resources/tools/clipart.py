@@ -569,21 +569,39 @@ def dancing(m):
 
 @picture
 def hardworking(m):
-    m.rect(0, 0, 1000, 1000, "#eceff1", None)
-    table(m, 40, 960, 760)
-    for i in range(6):
-        m.rect(640 + (i % 2) * 10, 700 - i * 60, 900 + (i % 2) * 10, 745 - i * 60, "#ffffff", INK, 6)
-    pose = Pose(left_arm=((-0.02, 0.2), (0.12, 0.3)), right_arm=((0.12, 0.18), (0.18, 0.3)))
-    (hx, hy), hands = person(m, 380, 900, 760, pose, shirt="#ffffff", legs="#37474f", hair="#5d4037",
-                             mood="flat", glasses=True)
-    m.polygon([(380, 380), (400, 395), (385, 520), (375, 520), (360, 395)], "#c62828", INK, 5)
-    m.polygon([(300, 700), (560, 700), (540, 750), (320, 750)], "#ffffff", INK, 6)
-    limb(m, [hands[1], (hands[1][0] + 40, hands[1][1] - 60)], 10, "#fbc02d")
+    sky(m, "#e3f2fd", 860)
+    ground(m, 860, "#bcaaa4")
+    for row in range(7):
+        for col in range(4):
+            x = 620 + col * 90 + (45 if row % 2 else 0)
+            y = 800 - row * 55
+            if x + 85 <= 990 and (row < 5 or col < 2):
+                m.rect(x, y, x + 85, y + 50, "#c0573b", INK, 6)
+    pose = Pose(left_arm=((0.1, 0.1), (0.2, 0.02)), right_arm=((0.13, 0.06), (0.24, -0.02)),
+                left_leg=((-0.08, 0.21), (-0.12, 0.45)), right_leg=((0.07, 0.22), (0.1, 0.45)))
+
+    def vest():
+        m.polygon([(x - 62, hy_vest), (x + 62, hy_vest), (x + 72, hy_vest + 150), (x - 72, hy_vest + 150)],
+                  "#ff7043", INK, 6)
+        m.rect(x - 70, hy_vest + 80, x + 70, hy_vest + 100, "#ffee58", None)
+
+    x, h = 300, 680
+    hy_vest = 900 - h + 2 * 0.15 * h + 10
+    (hx, hy), hands = person(m, x, 900, h, pose, shirt="#5c6bc0", legs="#3e4a7a", hair="#5d4037", mood="grin",
+                             shoes="#6d4c41", before_arms=vest)
+    m.chord(hx, hy - 35, 112, 95, 0, 180, "#fdd835", INK, 8)
+    m.roundrect(hx - 135, hy - 45, hx + 135, hy - 22, 12, "#fbc02d", INK, 6)
+    grip = hands[1]
+    top = (grip[0] + 70, grip[1] - 170)
+    limb(m, [(grip[0] - 15, grip[1] + 35), top], 14, "#a1887f")
+    m.polygon([(top[0] - 75, top[1] - 15), (top[0] + 45, top[1] - 75), (top[0] + 75, top[1] - 15),
+               (top[0] - 45, top[1] + 45)], "#78909c", INK, 8)
+    for hand in hands:
+        m.circle(hand[0], hand[1], 26, SKIN)
+    for sx, sy in [(hx - 150, hy - 10), (hx - 175, hy + 50), (hx - 130, hy + 100)]:
+        m.ellipse(sx, sy, 14, 22, "#4fc3f7", "#0288d1", 4)
     for i in range(3):
-        m.ellipse(hx + 120 + i * 20, hy - 40 + i * 50, 14, 22, "#4fc3f7", "#0288d1", 4)
-    m.circle(160, 200, 100, "#ffffff", INK, 10)
-    m.line(160, 200, 160, 130, INK, 10)
-    m.line(160, 200, 215, 220, INK, 10)
+        m.arc(top[0], top[1] + 80, 110 + i * 30, 90 + i * 25, 30, 80, "#9e9e9e", 8)
 
 
 @picture
