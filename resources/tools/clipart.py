@@ -43,6 +43,14 @@ def keyboard(m, cx, cy, w):
         m.polyline([(cx - w / 2 + 55 - row * 10, y), (cx + w / 2 - 55 + row * 10, y)], "#8a8a80", 14)
 
 
+def computer_desk(m, background, cx, screen, width):
+    """A computer on a desk, its screen centred at (cx, 430)."""
+    m.rect(0, 0, 1000, 1000, background, None)
+    table(m, 60, 940, 800)
+    monitor(m, cx, 430, width, 460, screen)
+    keyboard(m, cx, 730, width * 0.78)
+
+
 def screen_face(m, cx, cy, r, mood, look=(0, 0)):
     """A face without a head, as a computer screen shows it."""
     eyes(m, cx, cy, r, mood, look)
@@ -340,10 +348,7 @@ def chuckwaggon(m):
 
 @picture
 def compargue(m):
-    m.rect(0, 0, 1000, 1000, "#ffebee", None)
-    table(m, 60, 940, 800)
-    monitor(m, 500, 430, 620, 460, "#ef5350")
-    keyboard(m, 500, 730, 480)
+    computer_desk(m, "#ffebee", 500, "#ef5350", 620)
     screen_face(m, 500, 420, 170, "angry")
     for side in (-1, 1):
         for i in range(3):
@@ -355,10 +360,7 @@ def compargue(m):
 
 @picture
 def compwrite(m):
-    m.rect(0, 0, 1000, 1000, "#e8f5e9", None)
-    table(m, 40, 960, 800)
-    monitor(m, 360, 420, 560, 440, "#1b5e20")
-    keyboard(m, 360, 730, 440)
+    computer_desk(m, "#e8f5e9", 360, "#1b5e20", 560)
     for i, t in enumerate(["10110", "01101", "11010", "00111"]):
         m.text(360, 300 + i * 80, t, 70, "#69f0ae", face="Courier New")
     m.rect(720, 430, 920, 780, "#cfd8dc", INK, 10)
@@ -374,10 +376,7 @@ def compwrite(m):
 
 @picture
 def comprazz(m):
-    m.rect(0, 0, 1000, 1000, "#fffde7", None)
-    table(m, 60, 940, 800)
-    monitor(m, 500, 430, 620, 460, "#7cb342")
-    keyboard(m, 500, 730, 480)
+    computer_desk(m, "#fffde7", 500, "#7cb342", 620)
     eyes(m, 500, 400, 170, "closed")
     m.chord(500, 490, 90, 45, 180, 360, "#4a1a1a", INK, 8)
     blob(m, [(440, 500), (560, 500), (560, 580), (500, 620), (440, 580)], "#f06080", INK, 8)
@@ -389,10 +388,7 @@ def comprazz(m):
 
 @picture
 def compsearch(m):
-    m.rect(0, 0, 1000, 1000, "#e3f2fd", None)
-    table(m, 60, 940, 800)
-    monitor(m, 460, 420, 600, 460, "#1565c0")
-    keyboard(m, 460, 730, 460)
+    computer_desk(m, "#e3f2fd", 460, "#1565c0", 600)
     for i in range(5):
         m.rect(250, 300 + i * 55, 250 + [380, 300, 340, 220, 280][i], 325 + i * 55, "#bbdefb", None)
     limb(m, [(690, 560), (860, 740)], 28, "#6d4c41")

@@ -75,6 +75,11 @@ def nearest_two(points, x, y, size):
 S = 64
 
 
+def scatter(seed, background, colours):
+    """A wrapping raster to scatter shapes on, a random generator and the shapes' colours."""
+    return Raster(S, S, hexrgb(background), wrap=True), random.Random(seed), [hexrgb(c) for c in colours]
+
+
 @tile(1)
 def bricks():
     noise = Noise(S, 1, (8, 16, 32))
@@ -198,9 +203,7 @@ def honeycomb():
 
 @tile(11)
 def leaves():
-    r = Raster(S, S, hexrgb("#2e5d2e"), wrap=True)
-    rnd = random.Random(11)
-    colours = [hexrgb(c) for c in ("#4caf50", "#66bb6a", "#388e3c", "#81c784", "#9ccc65")]
+    r, rnd, colours = scatter(11, "#2e5d2e", ("#4caf50", "#66bb6a", "#388e3c", "#81c784", "#9ccc65"))
     for _ in range(14):
         cx, cy = rnd.uniform(0, S), rnd.uniform(0, S)
         a = rnd.uniform(0, math.pi)
@@ -383,9 +386,7 @@ def chevron():
 
 @tile(27)
 def grass():
-    r = Raster(S, S, hexrgb("#33691e"), wrap=True)
-    rnd = random.Random(27)
-    colours = [hexrgb(c) for c in ("#558b2f", "#689f38", "#7cb342", "#8bc34a", "#9ccc65", "#aed581")]
+    r, rnd, colours = scatter(27, "#33691e", ("#558b2f", "#689f38", "#7cb342", "#8bc34a", "#9ccc65", "#aed581"))
     for _ in range(140):
         x, y = rnd.uniform(0, S), rnd.uniform(0, S)
         h, lean = rnd.uniform(6, 14), rnd.uniform(-3, 3)
@@ -485,9 +486,7 @@ def gingham():
 
 @tile(36)
 def terrazzo():
-    r = Raster(S, S, hexrgb("#eeeae4"), wrap=True)
-    rnd = random.Random(36)
-    colours = [hexrgb(c) for c in ("#e57373", "#4db6ac", "#ffb74d", "#7986cb", "#a1887f", "#263238")]
+    r, rnd, colours = scatter(36, "#eeeae4", ("#e57373", "#4db6ac", "#ffb74d", "#7986cb", "#a1887f", "#263238"))
     for _ in range(34):
         cx, cy = rnd.uniform(0, S), rnd.uniform(0, S)
         rad = rnd.uniform(1.5, 4)
@@ -511,9 +510,7 @@ def bubbles():
 
 @tile(38)
 def confetti():
-    r = Raster(S, S, hexrgb("#ffffff"), wrap=True)
-    rnd = random.Random(38)
-    colours = [hexrgb(c) for c in ("#e53935", "#fdd835", "#43a047", "#1e88e5", "#8e24aa", "#fb8c00")]
+    r, rnd, colours = scatter(38, "#ffffff", ("#e53935", "#fdd835", "#43a047", "#1e88e5", "#8e24aa", "#fb8c00"))
     for _ in range(40):
         x, y = rnd.uniform(0, S), rnd.uniform(0, S)
         a = rnd.uniform(0, math.pi)
