@@ -1,8 +1,10 @@
 #include "app/StartUp.h"
 
 #include "app/CommandLine.h"
+#include "app/DaemonSwitches.h"
 #include "app/PasswordChange.h"
 #include "app/RunModes.h"
+#include "platform/ForeignWindow.h"
 #include "platform/Random.h"
 
 #include <QApplication>
@@ -24,6 +26,9 @@ Mirovane, a screen saver that you build without programming.
   /S            run the screen saver on the whole screen
   /P window     draw the preview inside the X11 window with that decimal id (/L alike)
   /A window     have the system change the screen-saver password (MPR.DLL)
+  -root         run the saver for the X screen-saver daemon: in the window named by
+                $XSCREENSAVER_WINDOW, else on the root window; ends at SIGTERM
+  -window-id N  run the saver inside the X11 window N (decimal, or hex after 0x)
   --help        show this text
   --version     show the version
 
@@ -35,6 +40,7 @@ Environment:
   MIROVANE_DRIVES       drive letters to folders, e.g. C=/home/ann;D=/media/usb
                         (default C: = home folder, Z: = /)
   MIROVANE_REPORT_MODE  1: print the run mode the switches select and end
+  XSCREENSAVER_WINDOW   the daemon's window for -root
 )";
 
 // A diagnostic for tests and scripts: shows what the switches selected without running it.
@@ -46,6 +52,39 @@ bool ReportMode()
     std::printf("RunMode=%d ParentWindowHandle=%u StartupForegroundWindow=%s\n", RunMode(),
                 ParentWindowHandle(), StartupForegroundWindow() ? "recorded" : "none");
     return true;
+}
+
+// Qt aborts when it cannot reach its display; one line says so instead. Only the X11 platform
+// (Qt's default without a Wayland display) is checked: other platforms report for themselves.
+bool DisplayMissing()
+{
+    const char* platformName = std::getenv("QT_QPA_PLATFORM");
+    if (platformName && *platformName && std::strncmp(platformName, "xcb", 3) != 0)
+        return false;
+    if (platform::DisplayReachable())
+        return false;
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (platformName && *platformName) || !wayland || !*wayland;
+}
+
+int CannotOpenDisplay()
+{
+    std::fputs("mirovane: cannot open the display\n", stderr);
+    return 1;
+}
+
+int RunDaemonSwitches(const DaemonSwitches& switches, int argc, char** argv)
+{
+    if (!switches.error.empty()) {
+        std::fprintf(stderr, "mirovane: %s\n", switches.error.c_str());
+        return 1;
+    }
+    if (!platform::DisplayReachable())
+        return CannotOpenDisplay();
+    platform::Randomize();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Mirovane");
+    return RunInDaemonWindow(switches.target);
 }
 
 // Qt creates no hidden owner window for the application, and a widget without a parent is a
@@ -84,6 +123,10 @@ int StartUp(int argc, char** argv)
         return 0;
     }
 
+    if (const DaemonSwitches daemon = ReadDaemonSwitches(arguments, std::getenv("XSCREENSAVER_WINDOW"));
+        daemon.given)
+        return RunDaemonSwitches(daemon, argc, argv);
+
     ReadCommandLine(arguments);
     if (ReportMode())
         return 0;
@@ -91,9 +134,11 @@ int StartUp(int argc, char** argv)
 
     // Modes 0 and 5, and 4 without a window, need no display at all.
     const int mode = RunMode();
-    if (mode == 1 || mode == 2 || mode == 3 || (mode == 4 && ParentWindowHandle() != 0))
+    if (mode == 1 || mode == 2 || mode == 3 || (mode == 4 && ParentWindowHandle() != 0)) {
+        if (DisplayMissing())
+            return CannotOpenDisplay();
         RunWindowedMode(argc, argv);
-    else if (mode == 5 && ParentWindowHandle() != 0)
+    } else if (mode == 5 && ParentWindowHandle() != 0)
         ChangePassword(ParentWindowHandle());
     return 0;
 }

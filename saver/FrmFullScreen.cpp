@@ -1,0 +1,238 @@
+#include "saver/FrmFullScreen.h"
+
+#include "platform/Canvas.h"
+#include "platform/Directories.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/MessageBox.h"
+#include "platform/ScreenSaverState.h"
+#include "saver/SaverBasics.h"
+#include "saver/ScreenValues.h"
+#include "sound/FrmMID.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
+#include <cstdlib>
+
+namespace saver {
+
+namespace {
+
+constexpr int FullAllowance = 5;
+constexpr int AllowanceResetMs = 10000;
+constexpr int JitterPixels = 5;
+// A grab fails until the window is viewable; it is tried again until it holds.
+constexpr int GrabRetryMs = 20;
+
+// "VerifyScreenSavePwd": true when the saver may end.
+using VerifyScreenSavePwd = int (*)(uint32_t window);
+
+} // namespace
+
+TfrmFullScreen::TfrmFullScreen() : instance_("Brisklet_RoundAbout")
+{
+    if (!AnotherSaverRuns())
+        FormCreate();
+}
+
+void TfrmFullScreen::FormCreate()
+{
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                   Qt::X11BypassWindowManagerHint);
+    // The desktop picture stays wherever the engine has not drawn yet: nothing is erased.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->size() : QSize(1024, 768);
+    setGeometry(0, 0, size.width(), size.height());
+    // The display's picture before the saver covered it, where the display lets us read it.
+    if (screen)
+        screen_ = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    if (screen_.size() != size) {
+        screen_ = QImage(size, QImage::Format_RGB32);
+        screen_.fill(Qt::black);
+    }
+    canvas_ = std::make_unique<platform::TCanvas>(screen_);
+
+    platform::SetScreenSaverRunning(true);
+    running_ = true;
+    PasswordDialogShown = false;
+    moveAllowance_ = FullAllowance;
+    HideCursor();
+    allowanceTimer_.setInterval(AllowanceResetMs);
+    connect(&allowanceTimer_, &QTimer::timeout, this, [this] { moveAllowance_ = FullAllowance; });
+    allowanceTimer_.start();
+    grabRetry_.setInterval(GrabRetryMs);
+    connect(&grabRetry_, &QTimer::timeout, this, [this] { TakeInput(); });
+}
+
+TfrmFullScreen::~TfrmFullScreen()
+{
+    EndSaver();
+}
+
+platform::TCanvas& TfrmFullScreen::Canvas()
+{
+    return *canvas_;
+}
+
+void TfrmFullScreen::Flush(const QRect& rect)
+{
+    flushed_ += rect;
+    update(rect);
+}
+
+void TfrmFullScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!engine_ && !closing_)
+        CreateEngine();
+    TakeInput();
+}
+
+void TfrmFullScreen::CreateEngine()
+{
+    try {
+        engine_ = std::make_unique<TSaverBasics>(*this, true, QRect(0, 0, width(), height()), sound::frmMID());
+    } catch (const SaverException& failure) {
+        // Without an engine the saver shows the desktop and ends at the next close request.
+        platform::ShowMessage({failure.what(), "Mirovane", platform::MessageIcon::Error});
+    }
+}
+
+// The saver sees every key and mouse event, with or without a window manager.
+void TfrmFullScreen::TakeInput()
+{
+    QWindow* window = windowHandle();
+    const bool grabbed =
+        window && window->isExposed() && window->setKeyboardGrabEnabled(true) && window->setMouseGrabEnabled(true);
+    if (grabbed) {
+        grabRetry_.stop();
+        grabKeyboard();
+        grabMouse();
+    } else if (!grabRetry_.isActive()) {
+        grabRetry_.start();
+    }
+}
+
+void TfrmFullScreen::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    for (const QRect& rect : event->region())
+        painter.drawImage(rect, screen_, rect);
+    // Only an expose asks the engine to repaint: its own cells must not send it down the repaint
+    // path at every tick.
+    if (engine_ && !(event->region() - flushed_).isEmpty())
+        engine_->AddDamage(event->rect());
+    flushed_ = QRegion();
+    if (grabRetry_.isActive())
+        TakeInput();
+}
+
+void TfrmFullScreen::keyPressEvent(QKeyEvent*)
+{
+    CloseRequest();
+}
+
+void TfrmFullScreen::mousePressEvent(QMouseEvent*)
+{
+    CloseRequest();
+}
+
+void TfrmFullScreen::mouseReleaseEvent(QMouseEvent*)
+{
+    CountedEvent();
+}
+
+void TfrmFullScreen::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint position = event->globalPosition().toPoint();
+    if (std::abs(position.x() - lastMousePosition_.x()) > JitterPixels ||
+        std::abs(position.y() - lastMousePosition_.y()) > JitterPixels)
+        CountedEvent();
+    lastMousePosition_ = position;
+}
+
+void TfrmFullScreen::CountedEvent()
+{
+    if (moveAllowance_ < 1)
+        CloseRequest();
+    else
+        --moveAllowance_;
+}
+
+// Asks the system's screen-saver password check, where there is one, whether the saver may end.
+void TfrmFullScreen::CloseRequest()
+{
+    if (closing_)
+        return;
+    const platform::LibraryHandle library = platform::LoadLibrary(platform::SystemDirectory() + "/PASSWORD.CPL");
+    if (!library) {
+        close();
+        return;
+    }
+    const auto verify = reinterpret_cast<VerifyScreenSavePwd>(platform::GetProcAddress(library, "VerifyScreenSavePwd"));
+    if (!verify) {
+        close();
+        platform::FreeLibrary(library);
+        return;
+    }
+    PasswordDialogShown = true;
+    ShowCursor();
+    // The check's own dialog needs the keyboard and the mouse while it asks.
+    releaseKeyboard();
+    releaseMouse();
+    const bool mayEnd = verify(static_cast<uint32_t>(winId())) != 0;
+    platform::FreeLibrary(library);
+    if (mayEnd) {
+        close();
+        return;
+    }
+    moveAllowance_ = FullAllowance;
+    HideCursor();
+    TakeInput();
+}
+
+// Every way of ending, a close request or a close from outside, comes here.
+void TfrmFullScreen::closeEvent(QCloseEvent* event)
+{
+    EndSaver();
+    QWidget::closeEvent(event);
+}
+
+// The end sequence: runs once, stops the engine while serving its last hand-over.
+void TfrmFullScreen::EndSaver()
+{
+    if (closing_ || !running_)
+        return;
+    closing_ = true;
+    allowanceTimer_.stop();
+    grabRetry_.stop();
+    platform::SetScreenSaverRunning(false);
+    ShowCursor();
+    if (engine_) {
+        engine_->Stop();
+        engine_.reset();
+    }
+    releaseKeyboard();
+    releaseMouse();
+}
+
+void TfrmFullScreen::HideCursor()
+{
+    setCursor(Qt::BlankCursor);
+}
+
+void TfrmFullScreen::ShowCursor()
+{
+    unsetCursor();
+}
+
+} // namespace saver

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/SingleInstance.h"
+#include "saver/DrawTarget.h"
+
+#include <QImage>
+#include <QRegion>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+namespace platform {
+class TCanvas;
+}
+
+namespace saver {
+
+class TSaverBasics;
+
+// `TfrmFullScreen`: the main window of the running saver. It covers the screen, hides the cursor,
+// takes the keyboard and the mouse, owns the engine that draws on it and ends the saver on a key,
+// a button, or the sixth counted mouse event between two resets of the allowance.
+class TfrmFullScreen : public QWidget, public TDrawTarget {
+public:
+    TfrmFullScreen();
+    ~TfrmFullScreen() override;
+
+    // Another saver holds the "Brisklet_RoundAbout" marker: this window must not be shown and
+    // the program ends at once.
+    bool AnotherSaverRuns() const { return instance_.AnotherRuns(); }
+
+    platform::TCanvas& Canvas() override;
+    void Flush(const QRect& rect) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void CreateEngine();
+    void TakeInput();
+    void CloseRequest();
+    void CountedEvent();
+    void EndSaver();
+    void HideCursor();
+    void ShowCursor();
+
+    platform::TSingleInstance instance_;
+    QImage screen_;
+    std::unique_ptr<platform::TCanvas> canvas_;
+    std::unique_ptr<TSaverBasics> engine_;
+    // Parts flushed since the last paint: a paint of anything else is an expose.
+    QRegion flushed_;
+    int moveAllowance_ = 5;
+    QPoint lastMousePosition_;
+    QTimer allowanceTimer_;
+    QTimer grabRetry_;
+    bool closing_ = false;
+    bool running_ = false;
+};
+
+} // namespace saver

@@ -1,0 +1,149 @@
+#include "tests/e2e/SaverSession.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using test::RunningProgram;
+using test::SaverSession;
+
+class FullScreen : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!session.running())
+            GTEST_SKIP() << "Xvfb is not available";
+        session.WriteSettings(test::CheckableScreen(session.windowsDir()));
+    }
+
+    // Starts /S and waits until the screen shows the composed first screen.
+    std::unique_ptr<RunningProgram> StartSaver()
+    {
+        auto saver = std::make_unique<RunningProgram>(std::vector<std::string>{"/S"});
+        EXPECT_TRUE(test::WaitUntil([&] { return test::ShowsCheckableScreen(session.Screenshot()); }, 15s))
+            << "the first screen did not appear";
+        return saver;
+    }
+
+    SaverSession session;
+};
+
+TEST_F(FullScreen, ShowsTheComposedScreenAndEndsAtAKey)
+{
+    struct Case {
+        const char* name;
+        uint8_t transitions;
+        int fillStyle;
+    };
+    for (const Case& c : {Case{"plain", 0, 0}, Case{"black erase", 1, 0}, Case{"over the desktop", 1, 2}}) {
+        SCOPED_TRACE(c.name);
+        auto s = test::CheckableScreen(session.windowsDir());
+        s.TransOnOff = c.transitions;
+        s.TransFillColors = c.fillStyle;
+        s.TransSpeed = 0;
+        s.TransDelay = 600;
+        session.WriteSettings(s);
+        auto saver = StartSaver();
+        const QImage screen = session.Screenshot();
+        EXPECT_EQ(screen.size(), QSize(640, 480));
+        // The picture is centred at its natural size.
+        EXPECT_EQ(test::CountPixels(screen, QRect(0, 0, 640, 480), 0x0000FF), 100 * 80);
+        ASSERT_TRUE(saver->running());
+        session.Xdotool({"key", "x"});
+        EXPECT_EQ(saver->waitExit(1s), 0);
+    }
+}
+
+TEST_F(FullScreen, AButtonPressEndsItAndTheSixthLargeMoveToo)
+{
+    {
+        auto saver = StartSaver();
+        session.Xdotool({"click", "1"});
+        EXPECT_EQ(saver->waitExit(1s), 0) << "a press ends the saver";
+    }
+    session.Xdotool({"mousemove", "3", "3"});
+    auto saver = StartSaver();
+    // Jitter of up to 5 pixels never counts; the last position starts at (0, 0).
+    for (const char* xy : {"5", "0", "5", "1", "5", "0", "5"}) {
+        session.Xdotool({"mousemove", xy, xy});
+        std::this_thread::sleep_for(60ms);
+    }
+    for (int move = 1; move <= 5; ++move) {
+        session.Xdotool({"mousemove", std::to_string(5 + 10 * move), "5"});
+        std::this_thread::sleep_for(60ms);
+    }
+    EXPECT_EQ(saver->waitExit(1s), std::nullopt) << "five moves of 10 pixels leave it running";
+    session.Xdotool({"mousemove", "65", "5"});
+    EXPECT_EQ(saver->waitExit(1s), 0) << "the sixth ends it";
+}
+
+TEST_F(FullScreen, AButtonReleaseCountsLikeAMove)
+{
+    // The button goes down before the saver starts, so that only its release reaches the saver.
+    session.Xdotool({"mousemove", "3", "3"});
+    session.Xdotool({"mousedown", "1"});
+    auto saver = StartSaver();
+    for (int move = 1; move <= 5; ++move) {
+        session.Xdotool({"mousemove", std::to_string(3 + 10 * move), "3"});
+        std::this_thread::sleep_for(60ms);
+    }
+    EXPECT_EQ(saver->waitExit(500ms), std::nullopt);
+    session.Xdotool({"mouseup", "1"});
+    EXPECT_EQ(saver->waitExit(1s), 0);
+}
+
+TEST_F(FullScreen, ASecondSaverEndsAtOnceAndTheFirstGoesOn)
+{
+    auto first = StartSaver();
+    RunningProgram second({"/S"});
+    EXPECT_EQ(second.waitExit(2s), 0);
+    EXPECT_TRUE(first->running());
+    EXPECT_TRUE(test::ShowsCheckableScreen(session.Screenshot()));
+    session.Xdotool({"key", "Escape"});
+    EXPECT_EQ(first->waitExit(1s), 0);
+    // The marker goes with the first saver: a new one runs again.
+    auto third = StartSaver();
+    EXPECT_TRUE(third->running());
+}
+
+TEST_F(FullScreen, APasswordCheckThatRefusesKeepsTheSaverRunning)
+{
+    test::TempDir system;
+    std::filesystem::copy_file(RECORDING_PASSWORD, system / "PASSWORD.CPL");
+    test::ScopedEnv systemDir("MIROVANE_SYSDIR", system.path().string());
+    test::ScopedEnv log("TEST_PASSWORD_LOG", (system / "asked").string());
+    {
+        test::ScopedEnv refuse("TEST_PASSWORD_ANSWER", "0");
+        auto saver = StartSaver();
+        session.Xdotool({"key", "x"});
+        EXPECT_TRUE(test::WaitUntil([&] { return std::filesystem::exists(system / "asked"); }, 2s));
+        EXPECT_EQ(saver->waitExit(1s), std::nullopt) << "a refused check lets the saver go on";
+        // The allowance is full again: five large moves do not end it.
+        for (int move = 1; move <= 5; ++move) {
+            session.Xdotool({"mousemove", std::to_string(100 + 20 * move), "100"});
+            std::this_thread::sleep_for(60ms);
+        }
+        EXPECT_EQ(saver->waitExit(500ms), std::nullopt);
+    }
+    std::filesystem::remove(system / "asked");
+    test::ScopedEnv accept("TEST_PASSWORD_ANSWER", "1");
+    auto saver = StartSaver();
+    session.Xdotool({"key", "x"});
+    EXPECT_EQ(saver->waitExit(1s), 0);
+    std::ifstream asked(system / "asked");
+    unsigned long window = 0;
+    EXPECT_TRUE(asked >> window);
+    EXPECT_NE(window, 0u) << "the check is asked with the saver's window";
+}
+
+TEST_F(FullScreen, ATerminationSignalEndsItCleanly)
+{
+    auto saver = StartSaver();
+    kill(saver->pid(), SIGTERM);
+    EXPECT_EQ(saver->waitExit(2s), 0);
+}
+
+} // namespace

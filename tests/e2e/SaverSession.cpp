@@ -1,0 +1,145 @@
+#include "tests/e2e/SaverSession.h"
+
+#include "platform/DriveTable.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+namespace test {
+
+namespace {
+
+constexpr QRgb Green = 0x00FF00;
+constexpr QRgb Blue = 0x0000FF;
+constexpr QRgb Red = 0xFF0000;
+
+} // namespace
+
+SaverSession::SaverSession()
+{
+    if (!server_.running())
+        return;
+    display_env_ = std::make_unique<ScopedEnv>("DISPLAY", server_.name());
+    display_ = XOpenDisplay(server_.name().c_str());
+}
+
+SaverSession::~SaverSession()
+{
+    if (display_)
+        XCloseDisplay(display_);
+}
+
+void SaverSession::WriteSettings(const settings::TScrnSavSettings& settings) const
+{
+    ASSERT_TRUE(settings.Write());
+}
+
+void SaverSession::Xdotool(const std::vector<std::string>& arguments) const
+{
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (std::string& argument : argv)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawnp(&pid, "xdotool", nullptr, nullptr, pointers.data(), environ), 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+QImage SaverSession::Screenshot(unsigned long window) const
+{
+    if (window == 0)
+        window = DefaultRootWindow(display_);
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display_, window, &attributes))
+        return {};
+    XImage* picture =
+        XGetImage(display_, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!picture)
+        return {};
+    QImage image(attributes.width, attributes.height, QImage::Format_RGB32);
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x)
+            image.setPixel(x, y, static_cast<QRgb>(XGetPixel(picture, x, y)) | 0xFF000000);
+    XDestroyImage(picture);
+    return image;
+}
+
+unsigned long SaverSession::CreateWindow(int x, int y, int width, int height, unsigned long pixel) const
+{
+    const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y,
+                                              static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0,
+                                              pixel);
+    XMapWindow(display_, window);
+    XSync(display_, False);
+    return window;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+settings::TScrnSavSettings CheckableScreen(const TempDir& folder)
+{
+    QImage picture(100, 80, QImage::Format_RGB32);
+    picture.fill(0xFF000000 | Blue);
+    const auto path = folder / "picture.bmp";
+    picture.save(QString::fromStdString(path.string()), "BMP");
+
+    settings::TScrnSavSettings s;
+    s.BackgroundFileType = 2;
+    s.BackgroundColor = "65280"; // 0x0000FF00: green
+    s.FileType = 6;
+    s.MainSingleFileOrDirectory = 1;
+    s.MainImageName = platform::ToWindowsPath(path.string()).value_or("");
+    s.TopMessage = "HHHH";
+    s.TopFont = s.BottomFont = "Arial";
+    s.TopFontSize = s.BottomFontSize = 36;
+    s.TopFontColor = "255"; // red
+    s.BottomFontColor = "0";
+    s.TopTextPos = 1;
+    s.TransOnOff = 0;
+    s.TransDelay = 600;
+    s.CustomColors.assign(16, "ColorA=FFFFFF");
+    s.Password = settings::NoPassword;
+    return s;
+}
+
+int CountPixels(const QImage& image, const QRect& area, QRgb color)
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += (image.pixel(x, y) & 0xFFFFFF) == color;
+    return count;
+}
+
+bool ShowsCheckableScreen(const QImage& image)
+{
+    if (image.isNull())
+        return false;
+    const int w = image.width();
+    const int h = image.height();
+    const auto at = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
+    const bool corners = at(1, h - 2) == Green && at(w - 2, h - 2) == Green;
+    const bool picture = at(w / 2, h / 2) == Blue;
+    const bool letters = CountPixels(image, QRect(0, 0, w, h / 4), Red) > 0;
+    return corners && picture && letters;
+}
+
+} // namespace test
