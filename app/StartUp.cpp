@@ -4,6 +4,7 @@
 #include "app/DaemonSwitches.h"
 #include "app/PasswordChange.h"
 #include "app/RunModes.h"
+#include "app/Snapshot.h"
 #include "platform/ForeignWindow.h"
 #include "platform/Random.h"
 
@@ -29,6 +30,11 @@ Mirovane, a screen saver that you build without programming.
   -root         run the saver for the X screen-saver daemon: in the window named by
                 $XSCREENSAVER_WINDOW, else on the root window; ends at SIGTERM
   -window-id N  run the saver inside the X11 window N (decimal, or hex after 0x)
+  --snapshot OUT.png [--size WxH] [--screen K]
+                write screen K (default 1) as a PNG, composed as the saver composes
+                it from the current settings or screen design, at WxH pixels
+                (default: the screen's size, or 1024x768 without a display);
+                needs no display
   --help        show this text
   --version     show the version
 
@@ -122,6 +128,8 @@ int StartUp(int argc, char** argv)
         std::printf("mirovane %s\n", MIROVANE_VERSION);
         return 0;
     }
+    if (!arguments.empty() && arguments[0] == "--snapshot")
+        return RunSnapshot(arguments, argc, argv);
 
     if (const DaemonSwitches daemon = ReadDaemonSwitches(arguments, std::getenv("XSCREENSAVER_WINDOW"));
         daemon.given)
