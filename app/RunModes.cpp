@@ -35,8 +35,8 @@ void RunPreview(platform::WindowHandle parent)
 
 int RunInDaemonWindow(const DaemonTarget& target)
 {
-    const auto window =
-        target.window != 0 ? platform::TForeignWindow::Attach(target.window) : platform::TForeignWindow::AttachRoot();
+    const auto window = target.window != 0 ? platform::TForeignWindow::Attach(target.window)
+                                           : platform::TForeignWindow::AttachRoot();
     if (!window) {
         std::fprintf(stderr, "mirovane: there is no window %u\n", target.window);
         return 1;

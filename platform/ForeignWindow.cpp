@@ -43,8 +43,7 @@ void StopTrapping(Display* display)
 }
 
 // Runs the requests made by `requests` and tells whether any of them failed.
-template <typename Requests>
-bool Succeeds(Display* display, Requests requests)
+template <typename Requests> bool Succeeds(Display* display, Requests requests)
 {
     XSync(display, False);
     trappedErrors = 0;
@@ -105,15 +104,16 @@ std::unique_ptr<TForeignWindow> TForeignWindow::AttachRoot()
     return Attach(root);
 }
 
-std::unique_ptr<TForeignWindow> TForeignWindow::CreateChild(WindowHandle parent, const std::string& windowClass,
-                                                            const std::string& caption)
+std::unique_ptr<TForeignWindow>
+TForeignWindow::CreateChild(WindowHandle parent, const std::string& windowClass, const std::string& caption)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return nullptr;
     StartTrapping(display);
     XWindowAttributes parentAttributes{};
-    if (parent == 0 || !Succeeds(display, [&] { XGetWindowAttributes(display, parent, &parentAttributes); })) {
+    if (parent == 0 ||
+        !Succeeds(display, [&] { XGetWindowAttributes(display, parent, &parentAttributes); })) {
         StopTrapping(display);
         XCloseDisplay(display);
         return nullptr;
@@ -124,10 +124,11 @@ std::unique_ptr<TForeignWindow> TForeignWindow::CreateChild(WindowHandle parent,
     Window child = 0;
     const bool created = Succeeds(display, [&] {
         child = XCreateWindow(display, parent, 0, 0, std::max(1, parentAttributes.width),
-                              std::max(1, parentAttributes.height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                              CWBackPixmap, &attributes);
+                              std::max(1, parentAttributes.height), 0, CopyFromParent, InputOutput,
+                              CopyFromParent, CWBackPixmap, &attributes);
     });
-    std::unique_ptr<TForeignWindow> foreign(new TForeignWindow(display, static_cast<WindowHandle>(child), true));
+    std::unique_ptr<TForeignWindow> foreign(
+        new TForeignWindow(display, static_cast<WindowHandle>(child), true));
     if (!created || child == 0) {
         foreign->gone_ = true;
         return nullptr;

@@ -54,7 +54,8 @@ void TfrmFullScreen::FormCreate()
     setGeometry(0, 0, size.width(), size.height());
     // The display's picture before the saver covered it, where the display lets us read it.
     if (screen)
-        screen_ = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        screen_ =
+            QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
     if (screen_.size() != size) {
         screen_ = QImage(size, QImage::Format_RGB32);
         screen_.fill(Qt::black);
@@ -100,7 +101,8 @@ void TfrmFullScreen::showEvent(QShowEvent* event)
 void TfrmFullScreen::CreateEngine()
 {
     try {
-        engine_ = std::make_unique<TSaverBasics>(*this, true, QRect(0, 0, width(), height()), sound::frmMID());
+        engine_ =
+            std::make_unique<TSaverBasics>(*this, true, QRect(0, 0, width(), height()), sound::frmMID());
     } catch (const SaverException& failure) {
         // Without an engine the saver shows the desktop and ends at the next close request.
         platform::ShowMessage({failure.what(), "Mirovane", platform::MessageIcon::Error});
@@ -111,8 +113,8 @@ void TfrmFullScreen::CreateEngine()
 void TfrmFullScreen::TakeInput()
 {
     QWindow* window = windowHandle();
-    const bool grabbed =
-        window && window->isExposed() && window->setKeyboardGrabEnabled(true) && window->setMouseGrabEnabled(true);
+    const bool grabbed = window && window->isExposed() && window->setKeyboardGrabEnabled(true) &&
+                         window->setMouseGrabEnabled(true);
     if (grabbed) {
         grabRetry_.stop();
         grabKeyboard();
@@ -173,12 +175,14 @@ void TfrmFullScreen::CloseRequest()
 {
     if (closing_)
         return;
-    const platform::LibraryHandle library = platform::LoadLibrary(platform::SystemDirectory() + "/PASSWORD.CPL");
+    const platform::LibraryHandle library =
+        platform::LoadLibrary(platform::SystemDirectory() + "/PASSWORD.CPL");
     if (!library) {
         close();
         return;
     }
-    const auto verify = reinterpret_cast<VerifyScreenSavePwd>(platform::GetProcAddress(library, "VerifyScreenSavePwd"));
+    const auto verify =
+        reinterpret_cast<VerifyScreenSavePwd>(platform::GetProcAddress(library, "VerifyScreenSavePwd"));
     if (!verify) {
         close();
         platform::FreeLibrary(library);

@@ -46,7 +46,8 @@ void RunEngineOn(platform::TForeignWindow& window, bool fullScreen, sound::TfrmM
     };
     window.onGone = [] { QCoreApplication::quit(); };
     try {
-        engine = std::make_unique<TSaverBasics>(target, fullScreen, targetRect, fullScreen ? frmMID : nullptr);
+        engine =
+            std::make_unique<TSaverBasics>(target, fullScreen, targetRect, fullScreen ? frmMID : nullptr);
     } catch (const SaverException&) {
         // Nothing to show: the window stays as it is and the program ends.
         return;
@@ -62,7 +63,8 @@ void RunEngineOn(platform::TForeignWindow& window, bool fullScreen, sound::TfrmM
 
 void RunPreview(platform::WindowHandle parent)
 {
-    const auto child = platform::TForeignWindow::CreateChild(parent, "Corvid2ScreenSaverPreview", "GlowSaver");
+    const auto child =
+        platform::TForeignWindow::CreateChild(parent, "Corvid2ScreenSaverPreview", "GlowSaver");
     if (!child || child->Size().isEmpty())
         return;
     RunEngineOn(*child, false, nullptr);

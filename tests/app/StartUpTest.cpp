@@ -1,4 +1,5 @@
 #include "tests/app/RunProgram.h"
+#include "tests/common/RunningProgram.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/XServer.h"
 
@@ -143,13 +144,25 @@ TEST(StartUp, SaverGivesTheForegroundBackToTheWindowThatHadIt)
     if (!server.running())
         GTEST_SKIP() << "Xvfb is not available";
     server.interceptActivation();
-    const test::Environment onServer{{"DISPLAY", server.name()}, {"QT_QPA_PLATFORM", "offscreen"}};
+    test::ScopedWindowsDir windowsDir;
+    test::ScopedEnv display("DISPLAY", server.name());
+    test::ScopedEnv platform("QT_QPA_PLATFORM", "xcb");
+    test::ScopedEnv leaks("LSAN_OPTIONS", "suppressions=" MIROVANE_SOURCE_DIR "/tests/lsan.supp");
+    // The saver runs until a key reaches it; keys go on until it has taken the keyboard.
+    const auto runSaverUntilAKey = [&] {
+        test::RunningProgram saver({"/s"});
+        for (int attempt = 0; attempt < 50 && saver.running(); ++attempt) {
+            test::RunningProgram::Run("xdotool", {"key", "x"});
+            saver.waitExit(200ms);
+        }
+        return saver.waitExit(5s);
+    };
 
-    EXPECT_EQ(test::RunProgram({"/s"}, onServer).exitCode, 0);
+    EXPECT_EQ(runSaverUntilAKey(), 0);
     EXPECT_EQ(server.nextActivationRequest(300ms), std::nullopt) << "no window had the foreground";
 
     server.setActiveWindow(0x200003);
-    EXPECT_EQ(test::RunProgram({"/s"}, onServer).exitCode, 0);
+    EXPECT_EQ(runSaverUntilAKey(), 0);
     EXPECT_EQ(server.nextActivationRequest(5s), 0x200003u);
 }
 

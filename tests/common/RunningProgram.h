@@ -16,13 +16,21 @@ extern char** environ;
 
 namespace test {
 
-// The built program running in the background with this process's environment, its output
-// discarded; killed when the object goes if it still runs.
+// A program running in the background with this process's environment, its output discarded
+// (standard error shown with $TEST_SHOW_PROGRAM_ERRORS set); killed when the object goes if it
+// still runs.
 class RunningProgram {
 public:
+    // The built program.
     explicit RunningProgram(const std::vector<std::string>& arguments)
+        : RunningProgram(MIROVANE_EXE, arguments)
     {
-        std::vector<std::string> argv{MIROVANE_EXE};
+    }
+
+    // `program`, looked up on the search path unless it is a path.
+    RunningProgram(const std::string& program, const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> argv{program};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         std::vector<char*> pointers;
         for (std::string& argument : argv)
@@ -33,7 +41,7 @@ public:
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         if (!std::getenv("TEST_SHOW_PROGRAM_ERRORS"))
             posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr, pointers.data(), environ) != 0)
+        if (posix_spawnp(&pid_, argv[0].c_str(), &actions, nullptr, pointers.data(), environ) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
@@ -46,6 +54,13 @@ public:
     }
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
+
+    // Runs `program` to its end (at most 30 seconds) and returns its exit code.
+    static std::optional<int> Run(const std::string& program, const std::vector<std::string>& arguments)
+    {
+        RunningProgram running(program, arguments);
+        return running.waitExit(std::chrono::seconds(30));
+    }
 
     pid_t pid() const { return pid_; }
     bool running() { return pid_ > 0 && !exitCode_ && !Reap(std::chrono::milliseconds(0)); }

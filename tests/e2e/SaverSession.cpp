@@ -6,8 +6,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
 
 namespace test {
@@ -41,16 +39,7 @@ void SaverSession::WriteSettings(const settings::TScrnSavSettings& settings) con
 
 void SaverSession::Xdotool(const std::vector<std::string>& arguments) const
 {
-    std::vector<std::string> argv{"xdotool"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> pointers;
-    for (std::string& argument : argv)
-        pointers.push_back(argument.data());
-    pointers.push_back(nullptr);
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawnp(&pid, "xdotool", nullptr, nullptr, pointers.data(), environ), 0);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    EXPECT_EQ(RunningProgram::Run("xdotool", arguments), 0) << "xdotool " << arguments.at(0);
 }
 
 QImage SaverSession::Screenshot(unsigned long window) const
@@ -74,9 +63,9 @@ QImage SaverSession::Screenshot(unsigned long window) const
 
 unsigned long SaverSession::CreateWindow(int x, int y, int width, int height, unsigned long pixel) const
 {
-    const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y,
-                                              static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0,
-                                              pixel);
+    const Window window =
+        XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), 0, 0, pixel);
     XMapWindow(display_, window);
     XSync(display_, False);
     return window;
