@@ -38,6 +38,9 @@ constexpr double DefaultFontPixels = 16;
 // the glyph cache.
 constexpr double MaxFontPixels = 2048;
 
+// Glyphs whose device size exceeds this are drawn as outlines.
+constexpr double MaxCachedGlyphPixels = 256;
+
 const MetaFont DefaultFont{};
 
 // Stock objects of enhanced metafiles, by their number.
@@ -94,9 +97,11 @@ public:
         frameToTarget_ =
             QTransform(sx, 0, 0, sy, target.left() - frame.left() * sx, target.top() - frame.top() * sy);
         base_ = p_.transform();
-        baseClipped_ = p_.hasClipping();
-        if (baseClipped_)
-            baseClip_ = p_.clipPath() * base_;
+        callerClipped_ = p_.hasClipping();
+        if (callerClipped_)
+            callerClip_ = p_.clipPath() * base_;
+        targetClip_ = base_.mapRect(target);
+        ApplyClip();
 
         s_.windowOrg = d_.windowOrg;
         s_.windowExt = d_.windowExt;
@@ -408,16 +413,19 @@ private:
         ApplyClip();
     }
 
-    // Clipping is kept in device coordinates, on top of the caller's own clip.
+    // Clipping is kept in device coordinates, within the target and the caller's own clip, so
+    // a picture never paints outside its rectangle.
     void ApplyClip()
     {
         p_.setTransform(QTransform());
-        if (baseClipped_)
-            p_.setClipPath(baseClip_);
-        else
-            p_.setClipping(false);
+        if (callerClipped_) {
+            p_.setClipPath(callerClip_);
+            p_.setClipRect(targetClip_, Qt::IntersectClip);
+        } else {
+            p_.setClipRect(targetClip_);
+        }
         if (s_.clipped)
-            p_.setClipRect(s_.clip, baseClipped_ ? Qt::IntersectClip : Qt::ReplaceClip);
+            p_.setClipRect(s_.clip, Qt::IntersectClip);
         dirty_ = true;
     }
 
@@ -767,13 +775,20 @@ private:
 
         p_.save();
         if ((r.mode & EtoClipped) && !rect.isEmpty())
-            p_.setClipRect(rect, p_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+            p_.setClipRect(rect, Qt::IntersectClip);
         p_.setTransform(local);
         p_.setFont(qfont);
         if (s_.opaqueBk)
             p_.fillRect(QRectF(dx, dy - metrics.ascent(), advance, metrics.height()), s_.bkColor);
-        p_.setPen(s_.textColor);
-        p_.drawText(QPointF(dx, dy), text);
+        if (rendered * std::max(stretch, stretch * sx / sy) > MaxCachedGlyphPixels) {
+            // Large or strongly stretched glyphs go as outlines: the glyph cache cannot take them.
+            scratch_.clear();
+            scratch_.addText(QPointF(dx, dy), qfont, text);
+            p_.fillPath(scratch_, s_.textColor);
+        } else {
+            p_.setPen(s_.textColor);
+            p_.drawText(QPointF(dx, dy), text);
+        }
         p_.restore();
         if (updateCp)
             s_.position.rx() += advance * stretch / sy;
@@ -849,8 +864,9 @@ private:
     const MetafileData& d_;
     QPainter& p_;
     QTransform base_, frameToTarget_, total_;
-    bool baseClipped_ = false;
-    QPainterPath baseClip_;
+    bool callerClipped_ = false;
+    QPainterPath callerClip_;
+    QRectF targetClip_;
     bool dirty_ = true;
     bool drawable_ = false;
     QPainter::CompositionMode composition_ = QPainter::CompositionMode_SourceOver;

@@ -174,8 +174,12 @@ TEST(MetafileTest, RectangleLandsWhereTheMappingPutsIt)
     const struct {
         const char* name;
         std::string bytes;
-        QRect expected; // in a 200 x 200 target
+        QRect expected; // in a 200 x 200 image
+        QRectF target = QRectF(0, 0, 200, 200);
     } cases[] = {
+        {"nothing outside the target",
+         WmfWriter().RedFill().Rectangle(-50, -50, 150, 150).Placeable(0, 0, 100, 100, 96),
+         QRect(50, 50, 100, 100), QRectF(50, 50, 100, 100)},
         {"placeable box", WmfWriter().RedFill().Rectangle(25, 25, 75, 75).Placeable(0, 0, 100, 100, 96),
          QRect(50, 50, 100, 100)},
         {"placeable box with an origin",
@@ -244,7 +248,7 @@ TEST(MetafileTest, RectangleLandsWhereTheMappingPutsIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(FilledExactly(PlayInto(c.bytes), c.expected, Red));
+        EXPECT_TRUE(FilledExactly(PlayInto(c.bytes, c.target), c.expected, Red));
     }
 }
 
