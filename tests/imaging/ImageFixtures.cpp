@@ -1,6 +1,7 @@
 #include "tests/imaging/ImageFixtures.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <jpeglib.h>
 #include <stdexcept>
 #include <vector>
