@@ -16,6 +16,10 @@ constexpr GstClockTime OpenTimeout = 10 * GST_SECOND;
 // playbin's "flags": audio only, so a file with pictures never opens a video window.
 constexpr guint PlayAudioOnly = 0x2;
 
+// A General MIDI sound font of 6 MB: the synthesiser loads it in a few milliseconds and keeps
+// 30 MB, where the 142 MB font it takes by default costs half a second and 170 MB at every open.
+constexpr const char* CompactSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
 struct GstUnref {
     void operator()(gpointer object) const { gst_object_unref(object); }
 };
@@ -52,6 +56,16 @@ ElementPtr OpenAudioSink()
         gst_element_set_state(sink.get(), GST_STATE_NULL);
     }
     throw EAudioError("no sound output can be opened");
+}
+
+// Gives the MIDI synthesiser the compact sound font when the system has it.
+void ChooseSoundFont(GstBin*, GstBin*, GstElement* element, gpointer)
+{
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (factory && g_str_equal(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "fluiddec") &&
+        g_file_test(CompactSoundFont, G_FILE_TEST_IS_REGULAR)) {
+        g_object_set(element, "soundfont", CompactSoundFont, nullptr);
+    }
 }
 
 // The text of the first error the pipeline reported.
@@ -94,6 +108,7 @@ void MediaPlayer::Open(const std::string& windowsPath)
     ElementPtr pipeline(GST_ELEMENT(gst_object_ref_sink(made)));
     ElementPtr sink = OpenAudioSink();
     g_object_set(pipeline.get(), "uri", uri.get(), "flags", PlayAudioOnly, "audio-sink", sink.get(), nullptr);
+    g_signal_connect(pipeline.get(), "deep-element-added", G_CALLBACK(ChooseSoundFont), nullptr);
 
     const bool opened =
         gst_element_set_state(pipeline.get(), GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE &&
