@@ -1,7 +1,6 @@
 #include "platform/Clock.h"
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
 
 namespace platform {
 
@@ -12,13 +11,12 @@ uint32_t timeGetTime()
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
-void SleepUntilClock(uint32_t due)
+std::chrono::steady_clock::time_point ClockTimePoint(uint32_t due)
 {
     using namespace std::chrono;
     const auto now = floor<milliseconds>(steady_clock::now().time_since_epoch());
     const auto ahead = static_cast<int32_t>(due - static_cast<uint32_t>(now.count()));
-    if (ahead > 0)
-        std::this_thread::sleep_until(steady_clock::time_point(now + milliseconds(ahead)));
+    return steady_clock::time_point(now + milliseconds(std::max(ahead, 0)));
 }
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include "sound/FrmMID.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <new>
 
@@ -120,6 +121,11 @@ TSaverBasics::~TSaverBasics()
 void TSaverBasics::Stop()
 {
     Terminate();
+    {
+        std::lock_guard lock(wakeMutex_);
+        wakeUp_ = true;
+    }
+    wake_.notify_one();
     WaitFor();
 }
 
@@ -129,6 +135,12 @@ void TSaverBasics::AddDamage(const QRect& rect)
     damageRect_.top = std::min(damageRect_.top, rect.top());
     damageRect_.right = std::max(damageRect_.right, rect.left() + rect.width());
     damageRect_.bottom = std::max(damageRect_.bottom, rect.top() + rect.height());
+    {
+        std::lock_guard lock(wakeMutex_);
+        holding_ = false;
+        wakeUp_ = true;
+    }
+    wake_.notify_one();
 }
 
 int TSaverBasics::StepDelay() const
@@ -139,16 +151,41 @@ int TSaverBasics::StepDelay() const
 void TSaverBasics::Execute()
 {
     while (!Terminated()) {
-        // A step is due once the clock is past the time the last step set.
-        const uint32_t due = nextStepTime_ + 1;
+        const uint32_t due = NextStepDue();
         const uint32_t now = platform::timeGetTime();
         if (!platform::ClockReached(now, due)) {
-            platform::SleepUntilClock(due);
+            WaitForClock(due);
             continue;
         }
         nextStepTime_ = now + static_cast<uint32_t>(StepDelay());
         Synchronize([this, now] { Tick(now); });
     }
+}
+
+// A step is due once the clock is past the time the last step set. While a screen holds, the
+// steps before its end would do nothing, so the next one that can is due.
+uint32_t TSaverBasics::NextStepDue()
+{
+    const uint32_t due = nextStepTime_ + 1;
+    std::lock_guard lock(wakeMutex_);
+    return holding_ && platform::ClockReached(holdEnd_, due) ? holdEnd_ : due;
+}
+
+// Sleeps until the clock reads `due`, a repaint request or a stop; at most 50 ms at a time, so
+// that a termination request alone also ends the worker promptly.
+void TSaverBasics::WaitForClock(uint32_t due)
+{
+    const auto deadline = std::min(platform::ClockTimePoint(due),
+                                   std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
+    std::unique_lock lock(wakeMutex_);
+    wake_.wait_until(lock, deadline, [this] { return wakeUp_; });
+    wakeUp_ = false;
+}
+
+bool TSaverBasics::Holding() const
+{
+    const bool passDone = source_->Settings().TransOnOff == 0 || cellStep_ >= cellCount_;
+    return damageRect_.bottom == 0 && passDone && !ClockPassed(nowTime_, nextPhaseTime_);
 }
 
 void TSaverBasics::Tick(uint32_t now)
@@ -161,6 +198,9 @@ void TSaverBasics::Tick(uint32_t now)
     else
         PlainPath();
     damageRect_ = {};
+    std::lock_guard lock(wakeMutex_);
+    holding_ = Holding();
+    holdEnd_ = nextPhaseTime_ + 1;
 }
 
 // A repaint redraws the whole target, whatever the damaged part.

@@ -7,8 +7,10 @@
 #include "saver/TransitionOrder.h"
 
 #include <QRect>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -82,6 +84,11 @@ private:
     TSaverBasics(TDrawTarget& target, bool fullScreen, const QRect& targetRect, sound::TSoundPlayer* sound,
                  sound::TfrmMID* frmMID, std::optional<uint32_t> manualStart);
 
+    // Whether the steps before the hold time ends can only do nothing, so the worker sleeps
+    // until then or until a repaint request.
+    bool Holding() const;
+    uint32_t NextStepDue();
+    void WaitForClock(uint32_t due);
     void RepaintPath();
     void TransitionPath();
     void PlainPath();
@@ -117,6 +124,13 @@ private:
     uint32_t nextStepTime_ = 0;
     uint32_t nextPhaseTime_ = 0;
     int speedDelay_ = 0;
+
+    // Shared with the worker: a hold during which it sleeps, and a request to wake it.
+    std::mutex wakeMutex_;
+    std::condition_variable wake_;
+    bool holding_ = false;
+    bool wakeUp_ = false;
+    uint32_t holdEnd_ = 0;
 };
 
 } // namespace saver

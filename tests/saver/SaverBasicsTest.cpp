@@ -6,8 +6,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPainter>
+#include <QTimer>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -300,7 +303,22 @@ int ThreadCount()
     return count;
 }
 
-TEST(SaverWorkerTest, PacesStepsAndStopsPromptlyLeavingNoThread)
+// Runs the event loop, which sleeps while there is nothing to do, for `ms` milliseconds.
+void RunEventLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+std::chrono::milliseconds ProcessCpuTime()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return std::chrono::milliseconds(t.tv_sec * 1000 + t.tv_nsec / 1000000);
+}
+
+TEST(SaverWorkerTest, PacesStepsSleepsThroughHoldsAndStopsPromptlyLeavingNoThread)
 {
     SaverFixture fixture;
     saver::TakeScreenSize();
@@ -316,8 +334,7 @@ TEST(SaverWorkerTest, PacesStepsAndStopsPromptlyLeavingNoThread)
     const int stepDelay = engine->StepDelay();
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 300)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    RunEventLoop(300);
     const qint64 elapsed = timer.elapsed();
     const size_t steps = target.flushes.size();
     // At most one step per millisecond plus the delays; the sanitizers slow the rest.
@@ -329,6 +346,22 @@ TEST(SaverWorkerTest, PacesStepsAndStopsPromptlyLeavingNoThread)
     EXPECT_LT(timer.elapsed(), 200);
     engine.reset();
     EXPECT_EQ(ThreadCount(), threadsBefore);
+
+    // Without transitions a screen holds for its delay: the process stays all but idle, and a
+    // repaint request is still served at once.
+    s.TransOnOff = 0;
+    s.TransDelay = 60;
+    ASSERT_TRUE(s.Write());
+    target.flushes.clear();
+    engine = std::make_unique<TSaverBasics>(target, true, target.Image().rect(), nullptr);
+    RunEventLoop(100);
+    ASSERT_EQ(target.flushes.size(), 2u); // the repaint, then the first screen
+    const auto cpuBefore = ProcessCpuTime();
+    RunEventLoop(500);
+    EXPECT_LE((ProcessCpuTime() - cpuBefore).count(), 10);
+    engine->AddDamage(QRect(0, 0, 1, 1));
+    RunEventLoop(50);
+    EXPECT_EQ(target.flushes.size(), 3u);
 }
 
 } // namespace
