@@ -5,6 +5,7 @@
 #include "platform/Resources.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 
@@ -26,8 +27,8 @@ const char* const BadBitmap = "Bad bitmap";
 constexpr uint32_t MaxCodeSize = 12;
 // Room behind the last kept pixel for one whole string plus the 8-byte copies' overrun.
 constexpr size_t PixelSlack = 4096 + 64;
-// Bytes behind the code data so a code is read with one 3-byte load.
-constexpr size_t CodeDataPadding = 4;
+// Bytes behind the code data so the bit buffer refills with one 8-byte load.
+constexpr size_t CodeDataPadding = 8;
 
 [[noreturn]] void Fail(const char* text)
 {
@@ -158,6 +159,7 @@ void TGif::ReadHeader()
 
 void TGif::GatherCodeData()
 {
+    codeData_.reserve(input_.size() - inputPosition_ + CodeDataPadding);
     for (;;) {
         if (inputPosition_ >= input_.size()) {
             codeDataEnd_ = UnexpectedEof;
@@ -189,8 +191,10 @@ void TGif::DecodeImage()
     size_t count = 0;
 
     const uint8_t* const data = codeData_.data();
-    const size_t bitLimit = (codeData_.size() - CodeDataPadding) * 8;
-    size_t bitPosition = 0;
+    size_t bitsLeft = (codeData_.size() - CodeDataPadding) * 8;
+    size_t bytePosition = 0;
+    uint64_t bitBuffer = 0;
+    uint32_t bitsHeld = 0;
 
     const uint32_t clearCode = 1u << minCodeSize_;
     const uint32_t endCode = clearCode + 1;
@@ -203,13 +207,20 @@ void TGif::DecodeImage()
     size_t previousStart = 0;
     size_t previousLength = 1;
 
+    // Codes are packed least significant bit first; the buffer holds the next unread bits.
     auto readCode = [&]() -> uint32_t {
-        if (bitLimit - bitPosition < codeSize)
+        if (bitsLeft < codeSize)
             Fail(codeDataEnd_);
-        const uint8_t* p = data + (bitPosition >> 3);
-        const uint32_t bits = p[0] | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
-        const uint32_t code = (bits >> (bitPosition & 7)) & ((1u << codeSize) - 1);
-        bitPosition += codeSize;
+        if (bitsHeld < codeSize) {
+            bitBuffer |= qFromLittleEndian<quint64>(data + bytePosition) << bitsHeld;
+            const uint32_t bytes = (63 - bitsHeld) >> 3;
+            bytePosition += bytes;
+            bitsHeld += bytes * 8;
+        }
+        const auto code = static_cast<uint32_t>(bitBuffer & ((1u << codeSize) - 1));
+        bitBuffer >>= codeSize;
+        bitsHeld -= codeSize;
+        bitsLeft -= codeSize;
         return code;
     };
     // Pixels past the image are decoded for their errors only.
