@@ -85,6 +85,16 @@ std::string ReportedError(GstElement* pipeline)
     return text;
 }
 
+void ChangeState(GstElement* pipeline, GstState state)
+{
+    if (!pipeline) {
+        throw EAudioError("no file is open");
+    }
+    if (gst_element_set_state(pipeline, state) == GST_STATE_CHANGE_FAILURE) {
+        throw EAudioError(ReportedError(pipeline));
+    }
+}
+
 } // namespace
 
 MediaPlayer::~MediaPlayer()
@@ -101,9 +111,12 @@ void MediaPlayer::Open(const std::string& windowsPath)
         throw EAudioError("no drive holds " + windowsPath);
     }
     std::unique_ptr<gchar, GFree> uri(gst_filename_to_uri(hostPath->c_str(), nullptr));
+    if (!uri) {
+        throw EAudioError("no file name can be made of " + windowsPath);
+    }
     GstElement* made = gst_element_factory_make("playbin", nullptr);
-    if (!uri || !made) {
-        throw EAudioError("the media framework cannot open " + windowsPath);
+    if (!made) {
+        throw EAudioError("the media framework has no player");
     }
     ElementPtr pipeline(GST_ELEMENT(gst_object_ref_sink(made)));
     ElementPtr sink = OpenAudioSink();
@@ -125,23 +138,13 @@ void MediaPlayer::Open(const std::string& windowsPath)
 
 void MediaPlayer::Play()
 {
-    if (!pipeline_) {
-        throw EAudioError("no file is open");
-    }
-    if (gst_element_set_state(pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        throw EAudioError(ReportedError(pipeline_));
-    }
+    ChangeState(pipeline_, GST_STATE_PLAYING);
     playing_ = true;
 }
 
 void MediaPlayer::Stop()
 {
-    if (!pipeline_) {
-        throw EAudioError("no file is open");
-    }
-    if (gst_element_set_state(pipeline_, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
-        throw EAudioError(ReportedError(pipeline_));
-    }
+    ChangeState(pipeline_, GST_STATE_PAUSED);
     playing_ = false;
 }
 
