@@ -63,6 +63,11 @@ struct MessageFileCase {
     std::vector<std::string> expected; // the top message on four successive screens
 };
 
+void PrintTo(const MessageFileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class MessageFileTest : public ScreenSourceTest, public testing::WithParamInterface<MessageFileCase> {};
 
 TEST_P(MessageFileTest, TopMessageOnSuccessiveScreens)
@@ -232,6 +237,11 @@ struct DesignFallbackCase {
     size_t bytes; // of a file of whole records of screen "design", then cut to this size
     bool errorLine;
 };
+
+void PrintTo(const DesignFallbackCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class DesignFallbackTest : public ScreenSourceTest, public testing::WithParamInterface<DesignFallbackCase> {};
 
