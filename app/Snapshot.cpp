@@ -1,9 +1,10 @@
 #include "app/Snapshot.h"
 
+#include "platform/ForeignWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
-#include "platform/Windows.h"
 #include "saver/ScreenSource.h"
+#include "saver/ScreenValues.h"
 
 #include <QApplication>
 #include <QImage>
@@ -18,6 +19,7 @@ namespace {
 constexpr const char* SnapshotUsage = "Usage: mirovane --snapshot OUT.png [--size WxH] [--screen K]\n";
 constexpr int MaxSide = 16384;
 constexpr int MaxScreen = 10000;
+// Without a display, and so without a screen to take the size from.
 constexpr int FallbackWidth = 1024;
 constexpr int FallbackHeight = 768;
 
@@ -106,20 +108,20 @@ int RunSnapshot(const std::vector<std::string>& arguments, int argc, char** argv
         std::fputs(SnapshotUsage, stderr);
         return 2;
     }
-    int width = FallbackWidth, height = FallbackHeight;
-    if (request.width) {
-        width = *request.width;
-        height = *request.height;
-    } else if (const auto display = platform::DefaultScreenSize();
-               display && display->width > 0 && display->height > 0) {
-        width = display->width;
-        height = display->height;
-    }
-
-    // Composed off screen, so no display is needed.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Composed off screen, so no display is needed; the screen's size, as the saver takes it,
+    // needs one.
+    const bool screenSize = !request.width && platform::DisplayReachable();
+    if (!screenSize)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietQtMessages);
     QApplication application(argc, argv);
+    int width = request.width.value_or(FallbackWidth);
+    int height = request.height.value_or(FallbackHeight);
+    if (screenSize) {
+        saver::TakeScreenSize();
+        width = saver::ScreenWidth;
+        height = saver::ScreenHeight;
+    }
     platform::Randomize();
     // A built-in picture that cannot be found is reported as the saver would, without a window.
     platform::ScopedMessageHandler messages([](const platform::MessageRequest& message) {

@@ -65,13 +65,4 @@ void SetForegroundWindow(WindowHandle window)
     XFlush(display.get());
 }
 
-std::optional<DisplaySize> DefaultScreenSize()
-{
-    const DisplayConnection display = OpenDisplay();
-    if (!display)
-        return std::nullopt;
-    const int screen = DefaultScreen(display.get());
-    return DisplaySize{DisplayWidth(display.get(), screen), DisplayHeight(display.get(), screen)};
-}
-
 } // namespace platform

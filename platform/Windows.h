@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 namespace platform {
 
@@ -13,13 +12,5 @@ WindowHandle GetForegroundWindow();
 
 // Asks the window manager to activate the window; does nothing without one.
 void SetForegroundWindow(WindowHandle window);
-
-struct DisplaySize {
-    int width = 0;
-    int height = 0;
-};
-
-// The size in pixels of the display's default screen; none without a display.
-std::optional<DisplaySize> DefaultScreenSize();
 
 } // namespace platform

@@ -2,6 +2,7 @@
 #include "settings/ScrnSavSettings.h"
 #include "tests/app/RunProgram.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/XServer.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -149,9 +150,17 @@ TEST_F(Snapshot, DesignScreensInFileOrder)
     EXPECT_EQ(Take(s, {"--size", "64x48", "--screen", "3"}).pixel(10, 10), Red);
 }
 
-TEST_F(Snapshot, WithoutADisplayTheDefaultSizeIs1024By768)
+TEST_F(Snapshot, DefaultSizeIsTheScreensOr1024By768WithoutADisplay)
 {
     EXPECT_EQ(Take(BlueScreen(), {}).size(), QSize(1024, 768));
+
+    test::XServer display;
+    if (!display.running())
+        GTEST_SKIP() << "Xvfb is not available";
+    const auto result = test::RunProgram({"--snapshot", Output()},
+                                         {{"DISPLAY", display.name()}, {"QT_QPA_PLATFORM", std::nullopt}});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(QImage(QString::fromStdString(Output())).size(), QSize(640, 480));
 }
 
 TEST_F(Snapshot, BadArgumentsAndUnwritableOutputsEndWithCode2)
