@@ -38,6 +38,9 @@ constexpr double DefaultFontPixels = 16;
 // the glyph cache.
 constexpr double MaxFontPixels = 2048;
 
+// Saved states beyond this come from forged files; the saves are ignored.
+constexpr size_t MaxSavedStates = 65536;
+
 // Glyphs whose device size exceeds this are drawn as outlines.
 constexpr double MaxCachedGlyphPixels = 256;
 
@@ -180,7 +183,8 @@ private:
                 s_.rop2 = r.mode;
             break;
         case MetaOp::SaveDc:
-            saved_.push_back(s_);
+            if (saved_.size() < MaxSavedStates)
+                saved_.push_back(s_);
             break;
         case MetaOp::RestoreDc:
             RestoreDc(r.mode);

@@ -19,6 +19,9 @@ constexpr uint32_t MaxHandles = 65536;
 // Embedded bitmaps above this many pixels are refused, so a forged header cannot claim gigabytes.
 constexpr int64_t MaxDibPixels = 16 * 1024 * 1024;
 
+// Wider pens are forged; the painter refuses them.
+constexpr double MaxPenWidth = 32767;
+
 constexpr uint32_t EtoOpaque = 0x0002;
 constexpr uint32_t EtoClipped = 0x0004;
 constexpr int32_t SrcCopy = 0x00CC0020;
@@ -79,7 +82,7 @@ QPen MakePen(uint32_t style, double width, uint32_t colorRef)
     if (type == 5) // PS_NULL
         return QPen(Qt::NoPen);
     QPen pen(ToColor(colorRef));
-    pen.setWidthF(std::max(0.0, width));
+    pen.setWidthF(std::clamp(width, 0.0, MaxPenWidth));
     const uint32_t cap = style & 0x0F00;
     pen.setCapStyle(cap == 0x0100 ? Qt::SquareCap : cap == 0x0200 ? Qt::FlatCap : Qt::RoundCap);
     const uint32_t join = style & 0xF000;
