@@ -16,6 +16,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 namespace saver {
@@ -86,6 +88,13 @@ platform::TCanvas& TfrmFullScreen::Canvas()
 
 void TfrmFullScreen::Flush(const QRect& rect)
 {
+    if (reportFirstCell_ && rect.size() != size()) {
+        reportFirstCell_ = false;
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        std::fprintf(
+            stderr, "mirovane: first cell at %lld ms since the epoch\n",
+            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+    }
     flushed_ += rect;
     update(rect);
 }

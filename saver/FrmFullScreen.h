@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
+#include <cstdlib>
 #include <memory>
 
 namespace platform {
@@ -63,6 +64,9 @@ private:
     QTimer grabRetry_;
     bool closing_ = false;
     bool running_ = false;
+    // Measuring start-up: $MIROVANE_REPORT_FIRST_CELL=1 prints when the first transition cell
+    // reaches the window.
+    bool reportFirstCell_ = std::getenv("MIROVANE_REPORT_FIRST_CELL") != nullptr;
 };
 
 } // namespace saver

@@ -1,0 +1,133 @@
+// Pacing of the running engine with its real worker thread, which hands every step to the main
+// thread as in the saver. The screen size comes from the display, so run it on an X server of the
+// size to measure, for example:
+//   xvfb-run -s "-screen 0 3200x2560x24" build-bench/bench/bench_saver_pacing --benchmark_filter=20x20
+//   xvfb-run -s "-screen 0 1024x768x24" build-bench/bench/bench_saver_pacing --benchmark_filter=Pass
+#include "platform/Canvas.h"
+#include "platform/Random.h"
+#include "saver/DrawTarget.h"
+#include "saver/SaverBasics.h"
+#include "saver/ScreenValues.h"
+#include "settings/ScrnSavSettings.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Notes when each transition cell reaches the display.
+class TimingTarget : public saver::TDrawTarget {
+public:
+    explicit TimingTarget(QSize size) : image_(size, QImage::Format_RGB32), canvas_(image_) {}
+    platform::TCanvas& Canvas() override { return canvas_; }
+    void Flush(const QRect& rect) override
+    {
+        if (rect.size() != image_.size())
+            cells.push_back(Clock::now());
+    }
+    std::vector<Clock::time_point> cells;
+
+private:
+    QImage image_;
+    platform::TCanvas canvas_;
+};
+
+// Transitions at full speed with a long hold, in a Windows directory of its own.
+void WriteSettings()
+{
+    const auto folder = std::filesystem::temp_directory_path() / "mirovane-pacing";
+    std::filesystem::create_directories(folder);
+    setenv("MIROVANE_WINDIR", folder.c_str(), 1);
+    settings::TScrnSavSettings s;
+    s.BackgroundFileType = 2;
+    s.BackgroundColor = "65280";
+    s.TransOnOff = 1;
+    s.TransSpeed = 0;
+    s.TransFillColors = 0;
+    s.TransDelay = 600;
+    s.CustomColors.assign(16, "ColorA=FFFFFF");
+    s.Password = settings::NoPassword;
+    s.Write();
+}
+
+// Seeds the generator so that the engine's first cell is `width` x `height`.
+void SeedForCell(int width, int height)
+{
+    for (uint64_t seed = 0;; ++seed) {
+        platform::RandSeed(seed);
+        const int w = platform::Random(40) + 10;
+        const int h = platform::Random(40) + 10;
+        if (w == width && h == height) {
+            platform::RandSeed(seed);
+            return;
+        }
+    }
+}
+
+// Runs the first reveal with cells of `width` x `height` for at most `seconds`.
+void MeasureReveal(benchmark::State& state, int width, int height, double seconds)
+{
+    WriteSettings();
+    saver::TakeScreenSize();
+    const QSize screen(saver::ScreenWidth, saver::ScreenHeight);
+    for (auto _ : state) {
+        SeedForCell(width, height);
+        TimingTarget target(screen);
+        saver::TSaverBasics engine(target, true, QRect(QPoint(0, 0), screen), nullptr);
+        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, [&] {
+            if (engine.CellStep() >= engine.CellCount() || Clock::now() >= deadline)
+                loop.quit();
+        });
+        check.start(20);
+        loop.exec();
+        engine.Stop();
+        const auto& cells = target.cells;
+        const double span = std::chrono::duration<double>(cells.back() - cells.front()).count();
+        state.SetIterationTime(span);
+        state.counters["cells"] = static_cast<double>(cells.size());
+        state.counters["ms_per_step"] = span * 1000 / static_cast<double>(cells.size() - 1);
+        state.counters["pass_s"] = engine.CellStep() == engine.CellCount() ? span : 0;
+        state.counters["screen_w"] = screen.width();
+        state.counters["screen_h"] = screen.height();
+    }
+}
+
+void BM_Pacing20x20(benchmark::State& state)
+{
+    MeasureReveal(state, 20, 20, 20);
+}
+void BM_Pacing30x30(benchmark::State& state)
+{
+    MeasureReveal(state, 30, 30, 20);
+}
+void BM_Pass40x40(benchmark::State& state)
+{
+    MeasureReveal(state, 40, 40, 20);
+}
+
+BENCHMARK(BM_Pacing20x20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Pacing30x30)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Pass40x40)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
