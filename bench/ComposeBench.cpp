@@ -26,18 +26,6 @@ constexpr const char* TopMessage =
 constexpr const char* BottomMessage =
     "It is Fun and Easy To Do, and before long everybody in the office will want one of their own";
 
-// A 4000 x 3000 photograph stand-in with gradients and fine detail.
-QImage TwelveMegapixelPicture()
-{
-    QImage image(4000, 3000, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = qRgb(x * 255 / 4000, y * 255 / 3000, ((x * 7) ^ (y * 13)) & 0xFF);
-    }
-    return image;
-}
-
 // A full-HD screen with a tiled built-in background and two two-line messages; the main image
 // is set by each benchmark.
 struct Screen {
@@ -74,7 +62,8 @@ void ComposeWithFittedJpeg(benchmark::State& state)
 {
     test::ScopedWindowsDir windowsDir;
     test::TempDir folder;
-    folder.write("photo.jpg", imaging_test::JpegBytes(TwelveMegapixelPicture(), {.quality = 90}));
+    folder.write("photo.jpg",
+                 imaging_test::JpegBytes(imaging_test::TwelveMegapixelPicture(), {.quality = 90}));
     test::ScopedEnv drives("MIROVANE_DRIVES", "D=" + folder.path().string());
     Screen screen;
     screen.s.FileType = 6;

@@ -10,23 +10,11 @@
 
 namespace {
 
-// A 4000 x 3000 photograph stand-in: smooth gradients with fine detail, so the entropy coder has
-// real work, written once at quality 90.
-QImage TwelveMegapixelPicture()
-{
-    QImage image(4000, 3000, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = qRgb(x * 255 / 4000, y * 255 / 3000, ((x * 7) ^ (y * 13)) & 0xFF);
-    }
-    return image;
-}
-
 void LoadTwelveMegapixelJpeg(benchmark::State& state)
 {
     test::TempDir folder;
-    folder.write("photo.jpg", imaging_test::JpegBytes(TwelveMegapixelPicture(), {.quality = 90}));
+    folder.write("photo.jpg",
+                 imaging_test::JpegBytes(imaging_test::TwelveMegapixelPicture(), {.quality = 90}));
     test::ScopedEnv drives("MIROVANE_DRIVES", "D=" + folder.path().string());
     platform::TBitmap bitmap;
     platform::TMetafile metafile;

@@ -232,6 +232,9 @@ void TScreenSource::LoadMessageFile(std::string& message, std::optional<StringLi
 void TScreenSource::LoadBackground()
 {
     const int kind = settings_.BackgroundFileType;
+    auto load = [this] {
+        imaging::LoadBackgroundImage(settings_, backgroundBitmap_, backgroundMetafile_, false);
+    };
     if (kind == BuiltIn) {
         if (settings_.RandomiseBackgrounds != 0)
             imaging::LoadResourceGif(imaging::RandomBackgroundName(), backgroundBitmap_);
@@ -239,65 +242,53 @@ void TScreenSource::LoadBackground()
             settings_.BackgroundFileType = imaging::ImageKind::None;
         else
             imaging::LoadResourceGif(settings_.BackgroundName, backgroundBitmap_);
-        return;
-    }
-    if (!IsFileKind(kind))
-        return;
-    if (settings_.BKSingleFileOrDirectory != DirectorySource) {
-        imaging::LoadBackgroundImage(settings_, backgroundBitmap_, backgroundMetafile_, false);
-        return;
-    }
-    backDirMode_ = true;
-    backFiles_.emplace();
-    const bool exists = ExistingHostPath(settings_.BackgroundName, true).has_value();
-    if (exists)
-        *backFiles_ = ListImageFolder(settings_.BackgroundName);
-    if (!exists || backFiles_->empty()) {
-        imaging::ShowBackgroundFolderPlaceholder(settings_, backgroundBitmap_,
-                                                 exists ? imaging::FolderProblem::Empty
-                                                        : imaging::FolderProblem::Missing);
-        settings_.BKSingleFileOrDirectory = 0;
-        backDirMode_ = false;
-    } else if (backFiles_->size() == 1) {
-        backDirMode_ = false;
-        settings_.BackgroundName = backFiles_->front();
-        imaging::LoadBackgroundImage(settings_, backgroundBitmap_, backgroundMetafile_, false);
-        settings_.BKSingleFileOrDirectory = settings_.TransOnOff != 0 ? 0 : 1;
+    } else if (IsFileKind(kind) && settings_.BKSingleFileOrDirectory == DirectorySource) {
+        OpenFolder({settings_.BackgroundName, settings_.BKSingleFileOrDirectory, backDirMode_, backFiles_,
+                    load, [this](imaging::FolderProblem problem) {
+                        imaging::ShowBackgroundFolderPlaceholder(settings_, backgroundBitmap_, problem);
+                    }});
+    } else if (IsFileKind(kind)) {
+        load();
     }
 }
 
 void TScreenSource::LoadMainImage()
 {
     const int kind = settings_.FileType;
+    auto load = [this] { imaging::LoadMainImage(settings_, mainImageBitmap_, mainImageMetafile_, false); };
     if (kind == BuiltIn) {
         if (imaging::IsFullPath(settings_.MainImageName))
             settings_.FileType = imaging::ImageKind::None;
         else
             imaging::LoadResourceMetafile(settings_.MainImageName, mainImageMetafile_);
-        return;
+    } else if (IsFileKind(kind) && settings_.MainSingleFileOrDirectory == DirectorySource) {
+        OpenFolder({settings_.MainImageName, settings_.MainSingleFileOrDirectory, mainDirMode_, mainFiles_,
+                    load, [this](imaging::FolderProblem problem) {
+                        imaging::ShowMainFolderPlaceholder(settings_, mainImageMetafile_, problem);
+                    }});
+    } else if (IsFileKind(kind)) {
+        load();
     }
-    if (!IsFileKind(kind))
-        return;
-    if (settings_.MainSingleFileOrDirectory != DirectorySource) {
-        imaging::LoadMainImage(settings_, mainImageBitmap_, mainImageMetafile_, false);
-        return;
-    }
-    mainDirMode_ = true;
-    mainFiles_.emplace();
-    const bool exists = ExistingHostPath(settings_.MainImageName, true).has_value();
+}
+
+// A folder lists its images once. Missing or without images it becomes a placeholder; with
+// one image it is that single file.
+void TScreenSource::OpenFolder(const TFolderSlot& slot)
+{
+    slot.dirMode = true;
+    slot.files.emplace();
+    const bool exists = ExistingHostPath(slot.name, true).has_value();
     if (exists)
-        *mainFiles_ = ListImageFolder(settings_.MainImageName);
-    if (!exists || mainFiles_->empty()) {
-        imaging::ShowMainFolderPlaceholder(settings_, mainImageMetafile_,
-                                           exists ? imaging::FolderProblem::Empty
-                                                  : imaging::FolderProblem::Missing);
-        settings_.MainSingleFileOrDirectory = 0;
-        mainDirMode_ = false;
-    } else if (mainFiles_->size() == 1) {
-        mainDirMode_ = false;
-        settings_.MainImageName = mainFiles_->front();
-        imaging::LoadMainImage(settings_, mainImageBitmap_, mainImageMetafile_, false);
-        settings_.MainSingleFileOrDirectory = settings_.TransOnOff != 0 ? 0 : 1;
+        *slot.files = ListImageFolder(slot.name);
+    if (!exists || slot.files->empty()) {
+        slot.showPlaceholder(exists ? imaging::FolderProblem::Empty : imaging::FolderProblem::Missing);
+        slot.source = 0;
+        slot.dirMode = false;
+    } else if (slot.files->size() == 1) {
+        slot.dirMode = false;
+        slot.name = slot.files->front();
+        slot.load();
+        slot.source = settings_.TransOnOff != 0 ? 0 : 1;
     }
 }
 

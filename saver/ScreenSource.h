@@ -2,12 +2,14 @@
 
 #include "designer/ScreenRec.h"
 #include "imaging/FileRoutines.h"
+#include "imaging/ImageLoading.h"
 #include "platform/Bitmap.h"
 #include "platform/Metafile.h"
 #include "settings/ScrnSavSettings.h"
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -52,6 +54,18 @@ private:
     void LoadMessageFile(std::string& message, std::optional<imaging::StringList>& lines, bool& fromFile);
     void LoadBackground();
     void LoadMainImage();
+
+    // A picture slot whose source is a folder: its name, source and folder fields in the settings
+    // and the engine, how to load one file into it and how to show a folder's placeholder.
+    struct TFolderSlot {
+        std::string& name;
+        int32_t& source;
+        bool& dirMode;
+        std::optional<imaging::StringList>& files;
+        std::function<void()> load;
+        std::function<void(imaging::FolderProblem)> showPlaceholder;
+    };
+    void OpenFolder(const TFolderSlot& slot);
     void CheckFillStyle();
     void PrepareNextSettingsScreen();
     void PrepareNextDesignScreen();

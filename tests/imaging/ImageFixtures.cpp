@@ -112,6 +112,17 @@ std::string WmfBytes()
     return out;
 }
 
+QImage TwelveMegapixelPicture()
+{
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgb(x * 255 / 4000, y * 255 / 3000, ((x * 7) ^ (y * 13)) & 0xFF);
+    }
+    return image;
+}
+
 std::string JpegBytes(const QImage& image, JpegOptions options)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);

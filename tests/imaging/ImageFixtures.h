@@ -22,6 +22,10 @@ struct JpegOptions {
     bool progressive = false;
 };
 
+// A 4000 x 3000 photograph stand-in: smooth gradients with fine detail, so that an entropy
+// coder has real work.
+QImage TwelveMegapixelPicture();
+
 // The image compressed by libjpeg.
 std::string JpegBytes(const QImage& image, JpegOptions options = {});
 

@@ -37,6 +37,16 @@ protected:
         return seen;
     }
 
+    // Quiet settings whose main images come from `folder`.
+    static TScrnSavSettings MainImageFolder(const std::string& folder)
+    {
+        auto s = QuietSettings();
+        s.FileType = 6;
+        s.MainImageName = folder;
+        s.MainSingleFileOrDirectory = 3;
+        return s;
+    }
+
     static std::string Top(const TScrnSavSettings& s) { return s.TopMessage; }
     static std::string MainImage(const TScrnSavSettings& s) { return s.MainImageName; }
 
