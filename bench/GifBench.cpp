@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <gif_lib.h>
 
 namespace {
@@ -34,6 +36,22 @@ const std::string& GifTile()
 {
     static const std::string gif = imaging_test::GiflibEncode(64, 64, 6, Picture(64, 64, 64), false);
     return gif;
+}
+
+// The built-in background tiles, BACK1 to BACK39.
+const std::vector<std::string>& Tiles()
+{
+    static const std::vector<std::string> tiles = [] {
+        std::vector<std::string> out;
+        for (int i = 1; i <= 39; ++i) {
+            std::ifstream in(std::filesystem::path(MIROVANE_SOURCE_DIR) / "resources/gif" /
+                                 ("BACK" + std::to_string(i) + ".gif"),
+                             std::ios::binary);
+            out.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return out;
+    }();
+    return tiles;
 }
 
 struct Reader {
@@ -118,6 +136,27 @@ void BM_GifTile64_Giflib(benchmark::State& state)
 {
     Giflib(state, GifTile());
 }
+void BM_BuiltInTiles_Ours(benchmark::State& state)
+{
+    for (auto _ : state)
+        for (const std::string& tile : Tiles()) {
+            platform::TBitmap bitmap;
+            imaging::TGif().LoadFromBytes(tile, bitmap);
+            benchmark::DoNotOptimize(bitmap.Image().constBits());
+        }
+}
+void BM_BuiltInTiles_Giflib(benchmark::State& state)
+{
+    for (auto _ : state)
+        for (const std::string& tile : Tiles()) {
+            Reader reader{&tile, 0};
+            int error = 0;
+            GifFileType* file = DGifOpen(&reader, Read, &error);
+            if (DGifSlurp(file) != GIF_OK)
+                state.SkipWithError("giflib failed");
+            DGifCloseFile(file, &error);
+        }
+}
 void BM_Bmp1080p_8bit(benchmark::State& state)
 {
     static const std::string bmp = imaging::TGif().DecodeToBmp(Gif1080p());
@@ -135,5 +174,7 @@ BENCHMARK(BM_Gif1080p_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gif1080p_Giflib)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GifTile64_Ours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GifTile64_Giflib)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuiltInTiles_Ours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuiltInTiles_Giflib)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bmp1080p_8bit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bmp1080p_24bit)->Unit(benchmark::kMillisecond);

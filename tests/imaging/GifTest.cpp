@@ -168,6 +168,25 @@ TEST(Gif, PixelsMatchTheReferenceDecoder)
     }
 }
 
+TEST(Gif, BuiltInPicturesMatchTheReferenceDecoder)
+{
+    const std::filesystem::path folder = MIROVANE_SOURCE_DIR "/resources/gif";
+    if (!std::filesystem::exists(folder))
+        GTEST_SKIP() << "no built-in pictures yet";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string gif((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto reference = GiflibDecode(gif);
+        ASSERT_TRUE(reference) << entry.path();
+        platform::TBitmap bitmap;
+        ASSERT_NO_THROW(TGif().LoadFromBytes(gif, bitmap)) << entry.path();
+        std::vector<uint32_t> expected;
+        for (uint8_t index : reference->indices)
+            expected.push_back(index < reference->colors.size() ? reference->colors[index] : 0);
+        EXPECT_EQ(Colors(bitmap), expected) << entry.path();
+    }
+}
+
 TEST(Gif, InterlacedRowsComeOutInOrderForEveryHeight)
 {
     // Small heights leave passes empty; every row must still land in its place.
