@@ -39,7 +39,7 @@ public:
     void SetSize(int width, int height);
     void Clear();
 
-    // Windows BMP (file header, info header of 12, 40 or more bytes, 1/4/8/16/24/32 bits,
+    // Windows BMP (file header, info header of 12, 40, 52, 56, 108 or 124 bytes, 1/4/8/16/24/32 bits,
     // uncompressed, RLE4, RLE8 or bit fields). Throws EImageError and leaves the bitmap unchanged
     // on malformed input.
     void LoadFromBmp(std::string_view bytes);
