@@ -93,12 +93,12 @@ TSaverBasics::TSaverBasics(TDrawTarget& target, bool fullScreen, const QRect& ta
 
     speedDelay_ = SpeedDelayFor(settings.TransSpeed);
     if (settings.TransOnOff != 0) {
+        // Enough cells for the smallest cell size, reserved once.
         try {
-            cellCapacity_ = CellCapacityFor(ScreenWidth, ScreenHeight);
-            cellOrder_.assign(cellCapacity_, CellOrigin{});
-            cellScratch_.assign(cellCapacity_, 0);
+            const int cellCapacity = CellCapacityFor(ScreenWidth, ScreenHeight);
+            cellOrder_.assign(cellCapacity, CellOrigin{});
+            cellScratch_.assign(cellCapacity, 0);
         } catch (const std::bad_alloc&) {
-            cellCapacity_ = 0;
             throw SaverException("Memory Allocation Failed!");
         }
         cellWidth_ = RandomCellEdge();

@@ -118,7 +118,6 @@ private:
     int cellHeight_ = 0;
     int cellCount_ = 0;
     int cellStep_ = 0;
-    int cellCapacity_ = 0;
     uint32_t brushColor_ = 0;
     uint32_t nowTime_ = 0;
     uint32_t nextStepTime_ = 0;
