@@ -145,6 +145,8 @@ TEST(StartUp, SaverGivesTheForegroundBackToTheWindowThatHadIt)
         GTEST_SKIP() << "Xvfb is not available";
     server.interceptActivation();
     test::ScopedWindowsDir windowsDir;
+    test::TempDir runtimeDir; // a single-instance marker of its own
+    test::ScopedEnv runtime("XDG_RUNTIME_DIR", runtimeDir.path().string());
     test::ScopedEnv display("DISPLAY", server.name());
     test::ScopedEnv platform("QT_QPA_PLATFORM", "xcb");
     test::ScopedEnv leaks("LSAN_OPTIONS", "suppressions=" MIROVANE_SOURCE_DIR "/tests/lsan.supp");

@@ -44,6 +44,9 @@ public:
 private:
     XServer server_;
     ScopedWindowsDir windowsDir_;
+    // The single-instance marker of its own, so that tests running side by side never meet.
+    TempDir runtimeDir_;
+    ScopedEnv runtime_env_{"XDG_RUNTIME_DIR", runtimeDir_.path().string()};
     std::unique_ptr<ScopedEnv> display_env_;
     ScopedEnv platform_env_{"QT_QPA_PLATFORM", "xcb"};
     // The program's own leak report knows the system libraries' lasting allocations.
