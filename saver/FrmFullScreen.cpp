@@ -211,6 +211,9 @@ void TfrmFullScreen::CloseRequest()
     moveAllowance_ = FullAllowance;
     HideCursor();
     TakeInput();
+    // Where the check's dialog covered the screen, the engine restores it at its next repaint.
+    if (engine_)
+        engine_->AddDamage(rect());
 }
 
 // Every way of ending, a close request or a close from outside, comes here.

@@ -117,18 +117,28 @@ TEST_F(FullScreen, APasswordCheckThatRefusesKeepsTheSaverRunning)
     test::ScopedEnv log("TEST_PASSWORD_LOG", (system / "asked").string());
     {
         test::ScopedEnv refuse("TEST_PASSWORD_ANSWER", "0");
-        auto saver = StartSaver();
+        // A reveal that takes minutes: the check ends it and the whole screen comes back.
+        auto s = test::CheckableScreen(session.windowsDir());
+        s.TransOnOff = 1;
+        s.TransSpeed = 5;
+        session.WriteSettings(s);
+        RunningProgram saver({"/S"});
+        std::this_thread::sleep_for(1500ms);
+        EXPECT_FALSE(test::ShowsCheckableScreen(session.Screenshot()));
         session.Xdotool({"key", "x"});
         EXPECT_TRUE(test::WaitUntil([&] { return std::filesystem::exists(system / "asked"); }, 2s));
-        EXPECT_EQ(saver->waitExit(1s), std::nullopt) << "a refused check lets the saver go on";
+        EXPECT_TRUE(test::WaitUntil([&] { return test::ShowsCheckableScreen(session.Screenshot()); }, 1s))
+            << "the screen is restored whole after the check";
+        EXPECT_EQ(saver.waitExit(1s), std::nullopt) << "a refused check lets the saver go on";
         // The allowance is full again: five large moves do not end it.
         for (int move = 1; move <= 5; ++move) {
             session.Xdotool({"mousemove", std::to_string(100 + 20 * move), "100"});
             std::this_thread::sleep_for(60ms);
         }
-        EXPECT_EQ(saver->waitExit(500ms), std::nullopt);
+        EXPECT_EQ(saver.waitExit(500ms), std::nullopt);
     }
     std::filesystem::remove(system / "asked");
+    session.WriteSettings(test::CheckableScreen(session.windowsDir()));
     test::ScopedEnv accept("TEST_PASSWORD_ANSWER", "1");
     auto saver = StartSaver();
     session.Xdotool({"key", "x"});
