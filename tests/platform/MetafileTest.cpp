@@ -291,6 +291,44 @@ TEST(MetafileTest, PolyFillModeDecidesTheCentreOfAStar)
     }
 }
 
+TEST(MetafileTest, MixModesCombinePenAndScreen)
+{
+    const struct {
+        int rop2;
+        QRgb expected; // a red rectangle drawn over white
+    } cases[] = {
+        {13, qRgb(255, 0, 0)},     // R2_COPYPEN
+        {7, qRgb(0, 255, 255)},    // R2_XORPEN
+        {6, qRgb(0, 0, 0)},        // R2_NOT
+        {9, qRgb(255, 0, 0)},      // R2_MASKPEN
+        {15, qRgb(255, 255, 255)}, // R2_MERGEPEN
+        {11, qRgb(255, 255, 255)}, // R2_NOP
+        {1, qRgb(0, 0, 0)},        // R2_BLACK
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rop2);
+        const std::string bytes = WmfWriter()
+                                      .RedFill()
+                                      .Record(0x0104, {c.rop2})
+                                      .Rectangle(0, 0, 50, 50)
+                                      .Placeable(0, 0, 100, 100, 96);
+        const QImage image = PlayInto(bytes).convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(image.pixel(50, 50), c.expected);
+        EXPECT_EQ(image.pixel(150, 150), qRgb(255, 255, 255));
+    }
+}
+
+TEST(MetafileTest, PieRunsCounterclockwiseFromStartToEnd)
+{
+    // From the radial through the right edge to the one through the top: the upper right quarter.
+    const std::string bytes =
+        WmfWriter().RedFill().Record(0x081A, {0, 50, 50, 100, 100, 100, 0, 0}).Placeable(0, 0, 100, 100, 96);
+    const QImage image = PlayInto(bytes);
+    EXPECT_EQ(image.pixel(140, 60), Rgb(Red));
+    for (QPoint outside : {QPoint(60, 60), QPoint(60, 140), QPoint(140, 140)})
+        EXPECT_EQ(image.pixel(outside), qRgb(255, 255, 255)) << outside.x() << "," << outside.y();
+}
+
 TEST(MetafileTest, RestoreDcBringsBackBrushAndMapping)
 {
     const struct {
