@@ -16,8 +16,10 @@ constexpr uint32_t EmfSignature = 0x464D4520;
 constexpr uint32_t StockObjectBit = 0x80000000;
 // Handle tables beyond this are forged; real pictures use a few dozen.
 constexpr uint32_t MaxHandles = 65536;
-// Embedded bitmaps above this many pixels are refused, so a forged header cannot claim gigabytes.
+// Embedded bitmaps above this many pixels, alone or together, are refused, so forged (or
+// run-length compressed) headers cannot claim gigabytes.
 constexpr int64_t MaxDibPixels = 16 * 1024 * 1024;
+constexpr int64_t MaxTotalDibPixels = 2 * MaxDibPixels;
 
 // Wider pens are forged; the painter refuses them.
 constexpr double MaxPenWidth = 32767;
@@ -126,7 +128,7 @@ struct DibInfo {
 };
 
 // Returns false for headers that are not a DIB this program shows; fails for forged sizes.
-bool ReadDibInfo(const Bytes& dib, DibInfo& info)
+bool ReadDibInfo(const Bytes& dib, DibInfo& info, int64_t& pixelBudget)
 {
     const uint32_t headerSize = dib.U32(0);
     unsigned bitCount;
@@ -153,8 +155,10 @@ bool ReadDibInfo(const Bytes& dib, DibInfo& info)
     }
     if (info.width <= 0 || info.height == 0 || info.height == INT32_MIN)
         return false;
-    if (int64_t(info.width) * std::abs(int64_t(info.height)) > MaxDibPixels)
+    const int64_t pixels = int64_t(info.width) * std::abs(int64_t(info.height));
+    if (pixels > MaxDibPixels || pixels > pixelBudget)
         Fail("embedded bitmap too large");
+    pixelBudget -= pixels;
     if (colors > 65536)
         Fail("embedded bitmap colour table too large");
     info.headerAndColors = headerSize + masks + size_t(colors) * entrySize;
@@ -188,6 +192,7 @@ QImage DecodeDib(std::string_view header, std::string_view bits, size_t bitsOffs
 class Builder {
 public:
     MetafileData data;
+    int64_t dibPixelBudget = MaxTotalDibPixels;
 
     MetaRecord& Add(MetaOp op, std::initializer_list<double> values = {}, int32_t mode = 0)
     {
@@ -606,7 +611,7 @@ private:
     QImage ReadDib(const Bytes& dib, bool* bottomUp)
     {
         DibInfo info;
-        if (!ReadDibInfo(dib, info))
+        if (!ReadDibInfo(dib, info, builder_.dibPixelBudget))
             return QImage();
         if (bottomUp)
             *bottomUp = info.height > 0;
@@ -994,7 +999,7 @@ private:
             Fail("bitmap beyond the record");
         const Bytes info(r.View(infoOffset, infoSize));
         DibInfo dib;
-        if (!ReadDibInfo(info, dib))
+        if (!ReadDibInfo(info, dib, builder_.dibPixelBudget))
             return QImage();
         if (bottomUp)
             *bottomUp = dib.height > 0;

@@ -469,6 +469,16 @@ TEST(MetafileTest, MalformedFilesAreRefusedAndLeaveTheMetafileCleared)
     sizeBeyondData[18] = char(0x7F);
     std::string tinyRecord = WmfWriter().Rectangle(0, 0, 1, 1).Plain();
     tinyRecord[18] = 2;
+    // Run-length compressed 4096 x 4096 bitmaps of a few bytes each: the third is too much.
+    std::string hugeDib;
+    Put32(hugeDib, 0x00CC0020);
+    for (int word : {0, 4096, 4096, 0, 0, 100, 100, 0, 0})
+        Put16(hugeDib, word);
+    for (uint32_t value : {40u, 4096u, 4096u, 0x80001u, 1u, 0u, 0u, 0u, 1u, 0u, 0u, 0x0100u})
+        Put32(hugeDib, value);
+    WmfWriter bombs;
+    for (int n = 0; n < 3; ++n)
+        bombs.Raw(0x0F43, hugeDib);
     std::string emfOddSize = EmfWriter().Rectangle(0, 0, 1, 1).Bytes(100, 100);
     emfOddSize[92] = 23;
     const struct {
@@ -482,6 +492,7 @@ TEST(MetafileTest, MalformedFilesAreRefusedAndLeaveTheMetafileCleared)
         {"record cut", good.substr(0, good.size() - 10)},
         {"record size beyond the data", sizeBeyondData},
         {"record smaller than its header", tinyRecord},
+        {"embedded bitmaps beyond the pixel budget", bombs.Plain()},
         {"zero units per inch", WmfWriter().Placeable(0, 0, 100, 100, 0)},
         {"polygon count beyond the record", WmfWriter().Record(0x0324, {1000, 1, 2}).Plain()},
         {"polypolygon counts beyond the record", WmfWriter().Record(0x0538, {2, 500, 500, 1, 2}).Plain()},
