@@ -591,9 +591,9 @@ private:
             return;
         const QPointF centre = box.center();
         auto angle = [&](double x, double y) {
-            const double degrees =
+            const double radians =
                 std::atan2(-(y - centre.y()) / box.height(), (x - centre.x()) / box.width());
-            return degrees * 180 / M_PI;
+            return radians * 180 / M_PI;
         };
         const double start = angle(r.v[4], r.v[5]);
         double sweep = angle(r.v[6], r.v[7]) - start;
