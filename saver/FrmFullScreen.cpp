@@ -113,8 +113,12 @@ void TfrmFullScreen::CreateEngine()
         engine_ =
             std::make_unique<TSaverBasics>(*this, true, QRect(0, 0, width(), height()), sound::frmMID());
     } catch (const SaverException& failure) {
-        // Without an engine the saver shows the desktop and ends at the next close request.
-        platform::ShowMessage({failure.what(), "Mirovane", platform::MessageIcon::Error});
+        // The message would be hidden under the saver, so the saver makes way for it and ends.
+        QTimer::singleShot(0, this, [this, text = std::string(failure.what())] {
+            hide();
+            platform::ShowMessage({text, "Mirovane", platform::MessageIcon::Error});
+            close();
+        });
     }
 }
 
