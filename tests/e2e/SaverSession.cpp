@@ -126,7 +126,7 @@ bool ShowsCheckableScreen(const QImage& image)
     const int h = image.height();
     const auto at = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
     const bool corners = at(1, h - 2) == Green && at(w - 2, h - 2) == Green;
-    const bool picture = at(w / 2, h / 2) == Blue;
+    const bool picture = at(w / 2, h / 2) == Blue && CountPixels(image, image.rect(), Blue) == 100 * 80;
     const bool letters = CountPixels(image, QRect(0, 0, w, h / 4), Red) > 0;
     return corners && picture && letters;
 }

@@ -61,8 +61,8 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 // bitmap centred, the top message "HHHH" in large red letters; transitions off and a long hold.
 settings::TScrnSavSettings CheckableScreen(const TempDir& folder);
 
-// Whether `image` shows that screen at its own size: background at the corners, the picture in
-// the middle and red letters in the top band.
+// Whether `image` shows that screen whole at its own size: background at the corners, the whole
+// picture in the middle and red letters in the top band.
 bool ShowsCheckableScreen(const QImage& image);
 
 // Counts the pixels of one colour (0xRRGGBB) in `area`.
