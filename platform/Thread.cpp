@@ -54,11 +54,18 @@ void TThread::ServePending()
         return;
     serving_ = true;
     lock.unlock();
+    // The worker goes on even when the call throws; the exception continues to the caller.
+    struct Release {
+        TThread& thread;
+        ~Release()
+        {
+            std::lock_guard guard(thread.mutex_);
+            thread.serving_ = false;
+            thread.pending_ = nullptr;
+            thread.changed_.notify_all();
+        }
+    } release{*this};
     (*call)();
-    lock.lock();
-    serving_ = false;
-    pending_ = nullptr;
-    changed_.notify_all();
 }
 
 void TThread::WaitFor()

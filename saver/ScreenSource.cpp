@@ -335,9 +335,12 @@ void TScreenSource::PrepareNextSettingsScreen()
         if (Terminated())
             return;
         settings_.BackgroundName = NextEntry(*backFiles_, backIndex_, false);
-        // A placeholder took the place of an earlier entry; every entry is loaded as a file.
-        if (settings_.BackgroundFileType == BuiltIn)
+        // A placeholder took the place of an earlier entry; every entry is loaded as a file, and
+        // the earlier entry's error line goes with its placeholder.
+        if (settings_.BackgroundFileType == BuiltIn) {
             settings_.BackgroundFileType = BitmapFile;
+            settings_.BackgroundErrorLine.clear();
+        }
         imaging::LoadBackgroundImage(settings_, backgroundBitmap_, backgroundMetafile_, false);
     } else if (randomTile) {
         imaging::LoadResourceGif(imaging::RandomBackgroundName(), backgroundBitmap_);
@@ -349,8 +352,10 @@ void TScreenSource::PrepareNextSettingsScreen()
         settings_.MainImageName = NextEntry(*mainFiles_, mainIndex_, false);
         if (Terminated())
             return;
-        if (settings_.FileType == BuiltIn)
+        if (settings_.FileType == BuiltIn) {
             settings_.FileType = MetafileFile;
+            settings_.ImageErrorLine.clear();
+        }
         imaging::LoadMainImage(settings_, mainImageBitmap_, mainImageMetafile_, false);
     }
 

@@ -58,3 +58,44 @@ TEST(TThread, WaitForServesThePendingHandOverInsteadOfDeadlocking)
     EXPECT_GT(counter.ran, 0);
     EXPECT_LT(counter.ran, 1000000);
 }
+
+namespace {
+
+class Thrower : public platform::TThread {
+public:
+    ~Thrower() override
+    {
+        Terminate();
+        WaitFor();
+    }
+    std::atomic<int> handedOver{0};
+
+protected:
+    void Execute() override
+    {
+        for (int i = 0; i < 2; ++i) {
+            Synchronize([] { throw std::runtime_error("tick failed"); });
+            ++handedOver;
+        }
+    }
+};
+
+} // namespace
+
+TEST(TThread, AHandOverThatThrowsDoesNotHangTheWorker)
+{
+    Thrower thread;
+    thread.Start();
+    int thrown = 0;
+    QElapsedTimer timer;
+    timer.start();
+    while (thread.handedOver < 2 && timer.elapsed() < 5000) {
+        try {
+            QCoreApplication::processEvents();
+        } catch (const std::runtime_error&) {
+            ++thrown;
+        }
+    }
+    EXPECT_EQ(thread.handedOver, 2);
+    EXPECT_EQ(thrown, 2);
+}

@@ -191,16 +191,18 @@ TEST_F(ScreenSourceTest, BrokenAndVanishingFilesOfAFolderBecomePlaceholders)
     WriteBmp("pics/a.bmp", 4, 4, 0x00FF00);
     Write("pics/b.bmp", "BM but nothing else");
     WriteBmp("pics/c.bmp", 4, 4, 0x00FF00);
+    WriteBmp("pics/d.bmp", 4, 4, 0x00FF00);
     auto s = QuietSettings();
     s.FileType = 6;
     s.MainImageName = "C:\\pics";
     s.MainSingleFileOrDirectory = 3;
     auto source = Open(s);
-    std::filesystem::remove(drive / "pics/c.bmp");
+    std::filesystem::remove(drive / "pics/d.bmp");
+    // A good file after a broken one shows without the broken one's error line.
     const auto shown = Screens(
-        *source, 3, [](const TScrnSavSettings& s) { return std::to_string(s.FileType) + s.ImageErrorLine; });
-    EXPECT_EQ(shown, (std::vector<std::string>{"6", "4 ERROR!! File Corrupt!  -  C:\\pics\\b.bmp",
-                                               "4 ERROR!! File Missing!  -  C:\\pics\\c.bmp"}));
+        *source, 4, [](const TScrnSavSettings& s) { return std::to_string(s.FileType) + s.ImageErrorLine; });
+    EXPECT_EQ(shown, (std::vector<std::string>{"6", "4 ERROR!! File Corrupt!  -  C:\\pics\\b.bmp", "6",
+                                               "4 ERROR!! File Missing!  -  C:\\pics\\d.bmp"}));
     // The whole folder goes: its first entry is missing as well, and the saver goes on.
     std::filesystem::remove_all(drive / "pics");
     EXPECT_EQ(Screens(*source, 1, MainImage), std::vector<std::string>{"C:\\pics\\a.bmp"});
