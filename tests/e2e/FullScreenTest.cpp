@@ -57,6 +57,39 @@ TEST_F(FullScreen, ShowsTheComposedScreenAndEndsAtAKey)
     }
 }
 
+TEST_F(FullScreen, TheDesktopStaysWhereNothingWasDrawnYet)
+{
+    constexpr QRgb Desktop = 0x123456;
+    constexpr QRgb Black = 0x000000;
+    session.CreateWindow(0, 0, 640, 480, Desktop);
+    const auto drawn = [&] {
+        const QImage screen = session.Screenshot();
+        return 640 * 480 - test::CountPixels(screen, screen.rect(), Desktop) -
+               test::CountPixels(screen, screen.rect(), Black);
+    };
+    for (const int fillStyle : {2, 0}) {
+        SCOPED_TRACE(fillStyle);
+        auto s = test::CheckableScreen(session.windowsDir());
+        // Random tiles keep fill style 2: with one unchanging screen it would become 0.
+        s.BackgroundFileType = 4;
+        s.RandomiseBackgrounds = 1;
+        s.TransOnOff = 1;
+        s.TransSpeed = 5; // a reveal of minutes
+        s.TransFillColors = fillStyle;
+        session.WriteSettings(s);
+        RunningProgram saver({"/S"});
+        ASSERT_TRUE(test::WaitUntil([&] { return drawn() > 0; }, 10s)) << "the reveal began";
+        const QImage screen = session.Screenshot();
+        const int desktop = test::CountPixels(screen, screen.rect(), Desktop);
+        if (fillStyle == 2)
+            EXPECT_GT(desktop, 640 * 480 / 2) << "revealed over the desktop picture";
+        else
+            EXPECT_EQ(desktop, 0) << "the screen first turns black";
+        session.Xdotool({"key", "x"});
+        EXPECT_EQ(saver.waitExit(1s), 0);
+    }
+}
+
 TEST_F(FullScreen, AButtonPressEndsItAndTheSixthLargeMoveToo)
 {
     {
