@@ -161,6 +161,27 @@ TEST_F(Preview, DaemonWindowsGetTheSaverAtTheirFullSize)
     EXPECT_EQ(hack.waitExit(1s), 0);
 }
 
+TEST_F(Preview, DaemonSwitchesReportWindowsThatAreNone)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<std::string> daemonWindow;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"-window-id", "12345"}, std::nullopt, "mirovane: there is no window 12345\n"},
+        {{"-window-id", "0x"}, std::nullopt, "mirovane: -window-id needs a window id, not \"0x\"\n"},
+        {{"--window-id"}, std::nullopt, "mirovane: -window-id needs a window id, not \"\"\n"},
+        {{"-root"}, "junk", "mirovane: XSCREENSAVER_WINDOW is not a window id: junk\n"},
+        {{"-root"}, "0x3039", "mirovane: there is no window 12345\n"},
+    };
+    for (const Case& c : cases) {
+        const auto result = test::RunProgram(c.arguments, {{"XSCREENSAVER_WINDOW", c.daemonWindow}});
+        EXPECT_EQ(result.exitCode, 1) << c.arguments[0];
+        EXPECT_EQ(result.err, c.error) << c.arguments[0];
+    }
+}
+
 TEST(NoDisplay, WindowedModesSayTheyCannotOpenTheDisplay)
 {
     const std::vector<std::vector<std::string>> cases = {
