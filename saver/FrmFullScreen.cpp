@@ -51,13 +51,12 @@ void TfrmFullScreen::FormCreate()
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    QScreen* screen = QGuiApplication::primaryScreen();
     const QSize size = screen ? screen->size() : QSize(1024, 768);
     setGeometry(0, 0, size.width(), size.height());
     // The display's picture before the saver covered it, where the display lets us read it.
     if (screen)
-        screen_ =
-            QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        screen_ = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
     if (screen_.size() != size) {
         screen_ = QImage(size, QImage::Format_RGB32);
         screen_.fill(Qt::black);
