@@ -5,6 +5,7 @@
 #include "app/PasswordChange.h"
 #include "app/RunModes.h"
 #include "app/Snapshot.h"
+#include "platform/Application.h"
 #include "platform/ForeignWindow.h"
 #include "platform/Random.h"
 
@@ -88,7 +89,7 @@ int RunDaemonSwitches(const DaemonSwitches& switches, int argc, char** argv)
     if (!platform::DisplayReachable())
         return CannotOpenDisplay();
     platform::Randomize();
-    QApplication application(argc, argv);
+    platform::TApplication application(argc, argv);
     QApplication::setApplicationName("Mirovane");
     return RunInDaemonWindow(switches.target);
 }
@@ -97,7 +98,7 @@ int RunDaemonSwitches(const DaemonSwitches& switches, int argc, char** argv)
 // top-level window without an owner, so each mode's first window is its main window as it is.
 void RunWindowedMode(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    platform::TApplication application(argc, argv);
     switch (RunMode()) {
     case 1:
     case 2:

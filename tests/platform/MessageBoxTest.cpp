@@ -1,4 +1,5 @@
 #include "platform/MessageBox.h"
+#include "platform/Application.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -91,3 +92,14 @@ TEST(MessageBox, RealBoxesHaveTheRequestedShapeAndAnswer)
 }
 
 } // namespace
+
+TEST(ReportingErrors, AnExceptionBecomesAMessageAndTheCallerGoesOn)
+{
+    platform::MessageRecorder recorder;
+    EXPECT_TRUE(platform::DeliverReportingErrors([] { return true; }));
+    EXPECT_FALSE(platform::DeliverReportingErrors(
+        []() -> bool { throw std::runtime_error("Memory Allocation Failed!"); }));
+    ASSERT_EQ(recorder.requests().size(), 1u);
+    EXPECT_EQ(recorder.requests()[0].text, "Memory Allocation Failed!");
+    EXPECT_EQ(recorder.requests()[0].icon, platform::MessageIcon::Error);
+}
