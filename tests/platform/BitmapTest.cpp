@@ -17,7 +17,7 @@ void Put(std::string& out, uint32_t value, int bytes)
         out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-struct BmpSpec {
+struct BmpLayout {
     int headerSize = 40;
     int width = 1;
     int height = 1; // negative: top-down
@@ -28,42 +28,42 @@ struct BmpSpec {
     std::string pixels;
 };
 
-std::string MakeBmp(const BmpSpec& spec)
+std::string MakeBmp(const BmpLayout& layout)
 {
     std::string info;
-    Put(info, static_cast<uint32_t>(spec.headerSize), 4);
-    if (spec.headerSize == 12) {
-        Put(info, static_cast<uint32_t>(spec.width), 2);
-        Put(info, static_cast<uint32_t>(spec.height), 2);
+    Put(info, static_cast<uint32_t>(layout.headerSize), 4);
+    if (layout.headerSize == 12) {
+        Put(info, static_cast<uint32_t>(layout.width), 2);
+        Put(info, static_cast<uint32_t>(layout.height), 2);
         Put(info, 1, 2);
-        Put(info, static_cast<uint32_t>(spec.bitCount), 2);
+        Put(info, static_cast<uint32_t>(layout.bitCount), 2);
     } else {
-        Put(info, static_cast<uint32_t>(spec.width), 4);
-        Put(info, static_cast<uint32_t>(spec.height), 4);
+        Put(info, static_cast<uint32_t>(layout.width), 4);
+        Put(info, static_cast<uint32_t>(layout.height), 4);
         Put(info, 1, 2);
-        Put(info, static_cast<uint32_t>(spec.bitCount), 2);
-        Put(info, spec.compression, 4);
+        Put(info, static_cast<uint32_t>(layout.bitCount), 2);
+        Put(info, layout.compression, 4);
         Put(info, 0, 4);
         Put(info, 2835, 4);
         Put(info, 2835, 4);
-        Put(info, static_cast<uint32_t>(spec.palette.size()), 4);
+        Put(info, static_cast<uint32_t>(layout.palette.size()), 4);
         Put(info, 0, 4);
-        if (spec.headerSize > 40) {
+        if (layout.headerSize > 40) {
             for (size_t i = 0; i < 3; ++i)
-                Put(info, i < spec.masks.size() ? spec.masks[i] : 0, 4);
-            info.resize(static_cast<size_t>(spec.headerSize), '\0');
+                Put(info, i < layout.masks.size() ? layout.masks[i] : 0, 4);
+            info.resize(static_cast<size_t>(layout.headerSize), '\0');
         } else {
-            for (uint32_t mask : spec.masks)
+            for (uint32_t mask : layout.masks)
                 Put(info, mask, 4);
         }
     }
-    for (uint32_t rgb : spec.palette)
-        Put(info, rgb, spec.headerSize == 12 ? 3 : 4);
+    for (uint32_t rgb : layout.palette)
+        Put(info, rgb, layout.headerSize == 12 ? 3 : 4);
     std::string out = "BM";
-    Put(out, static_cast<uint32_t>(14 + info.size() + spec.pixels.size()), 4);
+    Put(out, static_cast<uint32_t>(14 + info.size() + layout.pixels.size()), 4);
     Put(out, 0, 4);
     Put(out, static_cast<uint32_t>(14 + info.size()), 4);
-    return out + info + spec.pixels;
+    return out + info + layout.pixels;
 }
 
 std::string Bytes(std::initializer_list<int> values)
@@ -94,7 +94,7 @@ TEST(Bitmap, DecodesEveryLayout)
 {
     struct Case {
         const char* name;
-        BmpSpec spec;
+        BmpLayout layout;
         int width, height;
         std::vector<uint32_t> colors; // top row first
     };
@@ -161,7 +161,7 @@ TEST(Bitmap, DecodesEveryLayout)
     };
     for (const Case& c : cases) {
         TBitmap bitmap;
-        ASSERT_NO_THROW(bitmap.LoadFromBmp(MakeBmp(c.spec))) << c.name;
+        ASSERT_NO_THROW(bitmap.LoadFromBmp(MakeBmp(c.layout))) << c.name;
         EXPECT_EQ(bitmap.Width(), c.width) << c.name;
         EXPECT_EQ(bitmap.Height(), c.height) << c.name;
         EXPECT_EQ(Colors(bitmap), c.colors) << c.name;
