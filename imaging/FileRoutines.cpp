@@ -122,7 +122,8 @@ void ShuffleList(StringList& list)
 void SortListIgnoringCase(StringList& list)
 {
     std::stable_sort(list.begin(), list.end(), [](const std::string& a, const std::string& b) {
-        return QString::compare(QString::fromStdString(a), QString::fromStdString(b), Qt::CaseInsensitive) < 0;
+        return QString::compare(QString::fromStdString(a), QString::fromStdString(b), Qt::CaseInsensitive) <
+               0;
     });
 }
 
