@@ -2,6 +2,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/MessageBox.h"
+#include "tests/common/FuzzInputs.h"
 #include "tests/common/TempDir.h"
 #include "tests/imaging/GifBuilder.h"
 #include "tests/imaging/GiflibReference.h"
@@ -308,23 +309,14 @@ TEST(Gif, LoadsFilesAndReportsMissingResources)
 
 TEST(Gif, FuzzInputsStayHarmless)
 {
-    // The fuzzer's starting files are valid and decode; the inputs it once crashed on only fail.
-    const std::filesystem::path root = MIROVANE_SOURCE_DIR;
-    const std::pair<std::filesystem::path, bool> folders[] = {
-        {root / "fuzz/corpus/gif", true}, {root / "tests/imaging/fuzz-regressions/gif", false}};
-    for (const auto& [folder, valid] : folders) {
-        if (!std::filesystem::exists(folder))
-            continue;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            platform::TBitmap bitmap;
-            try {
-                TGif().LoadFromBytes(bytes, bitmap);
-                EXPECT_FALSE(bitmap.Empty()) << entry.path();
-            } catch (const EGifException&) {
-                EXPECT_FALSE(valid) << entry.path();
-            }
-        }
-    }
+    test::CheckFuzzInputs("fuzz/corpus/gif", "tests/imaging/fuzz-regressions/gif",
+                          [](const std::string& bytes) {
+                              platform::TBitmap bitmap;
+                              try {
+                                  TGif().LoadFromBytes(bytes, bitmap);
+                                  return !bitmap.Empty();
+                              } catch (const EGifException&) {
+                                  return false;
+                              }
+                          });
 }

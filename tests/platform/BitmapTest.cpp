@@ -1,5 +1,7 @@
 #include "platform/Bitmap.h"
 
+#include "tests/common/BitmapColors.h"
+#include "tests/common/FuzzInputs.h"
 #include "tests/common/TempDir.h"
 
 #include <filesystem>
@@ -74,14 +76,7 @@ std::string Bytes(std::initializer_list<int> values)
     return out;
 }
 
-std::vector<uint32_t> Colors(const TBitmap& bitmap)
-{
-    std::vector<uint32_t> out;
-    for (int y = 0; y < bitmap.Height(); ++y)
-        for (int x = 0; x < bitmap.Width(); ++x)
-            out.push_back(bitmap.Image().pixel(x, y) & 0xFFFFFF);
-    return out;
-}
+using test::Colors;
 
 const uint32_t A = 0x112233, B = 0xFFEEDD, C = 0x405060, D = 0x708090;
 const std::vector<uint32_t> Sixteen = {A,        B,        C,        D,        0x010101, 0x020202,
@@ -242,23 +237,14 @@ TEST(Bitmap, SizeAssignAndClear)
 
 TEST(Bitmap, FuzzInputsStayHarmless)
 {
-    // The fuzzer's starting files are valid and decode; the inputs it once crashed on only fail.
-    const std::filesystem::path root = MIROVANE_SOURCE_DIR;
-    const std::pair<std::filesystem::path, bool> folders[] = {
-        {root / "fuzz/corpus/bmp", true}, {root / "tests/platform/fuzz-regressions/bmp", false}};
-    for (const auto& [folder, valid] : folders) {
-        if (!std::filesystem::exists(folder))
-            continue;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            TBitmap bitmap;
-            try {
-                bitmap.LoadFromBmp(bytes);
-                EXPECT_FALSE(bitmap.Empty()) << entry.path();
-            } catch (const EImageError&) {
-                EXPECT_FALSE(valid) << entry.path();
-            }
-        }
-    }
+    test::CheckFuzzInputs("fuzz/corpus/bmp", "tests/platform/fuzz-regressions/bmp",
+                          [](const std::string& bytes) {
+                              TBitmap bitmap;
+                              try {
+                                  bitmap.LoadFromBmp(bytes);
+                                  return !bitmap.Empty();
+                              } catch (const EImageError&) {
+                                  return false;
+                              }
+                          });
 }

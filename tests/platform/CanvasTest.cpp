@@ -1,6 +1,7 @@
 #include "platform/Canvas.h"
 
 #include "platform/Bitmap.h"
+#include "tests/common/BitmapColors.h"
 
 #include <QFontMetrics>
 #include <gtest/gtest.h>
@@ -19,14 +20,7 @@ void Fill(TBitmap& bitmap, int width, int height, std::vector<uint32_t> colors)
         bitmap.Image().setPixel(i % width, i / width, 0xFF000000 | colors[size_t(i)]);
 }
 
-std::vector<uint32_t> Colors(const TBitmap& bitmap)
-{
-    std::vector<uint32_t> out;
-    for (int y = 0; y < bitmap.Height(); ++y)
-        for (int x = 0; x < bitmap.Width(); ++x)
-            out.push_back(bitmap.Image().pixel(x, y) & 0xFFFFFF);
-    return out;
-}
+using test::Colors;
 
 } // namespace
 
