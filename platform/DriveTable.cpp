@@ -51,7 +51,7 @@ Drives CurrentDrives()
         return ParseDrives(text);
     Drives drives;
     drives['C'] = NormalHostPath(HomeFolder()).value_or("/");
-    drives['Z'] = "/";
+    drives.emplace('Z', "/");
     return drives;
 }
 

@@ -94,7 +94,7 @@ public:
         }
         if (!lines_.empty() && !Trim(lines_.back()).empty())
             lines_.emplace_back();
-        lines_.push_back("[" + std::string(section) + "]");
+        lines_.push_back(std::string("[").append(section).append("]"));
         lines_.push_back(std::move(line));
     }
 
@@ -190,7 +190,9 @@ bool ReplaceFile(const std::string& path, const std::string& bytes)
         if (error)
             return false;
     }
-    std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string temp =
+        (target.parent_path() / std::string(".").append(target.filename().string()).append(".XXXXXX"))
+            .string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return false;
