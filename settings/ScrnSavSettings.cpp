@@ -110,7 +110,7 @@ std::string WithoutPartialLastCharacter(std::string bytes)
             continue;
         const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
         if (length > back)
-            bytes.resize(bytes.size() - back);
+            bytes.erase(bytes.size() - back);
         break;
     }
     return bytes;
