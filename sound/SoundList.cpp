@@ -2,9 +2,6 @@
 
 #include "platform/AnsiText.h"
 
-#include <QString>
-#include <algorithm>
-
 namespace sound {
 
 namespace {
@@ -13,14 +10,6 @@ constexpr const char* SoundMasks[] = {"*.wav", "*.mid", "*.rmi", "*.mp3", "*.mp2
 
 // Error lines are kept to the capacity of a stored text.
 constexpr size_t ErrorLineCapacity = 255;
-
-void SortIgnoringCase(SoundList& list)
-{
-    std::stable_sort(list.begin(), list.end(), [](const std::string& a, const std::string& b) {
-        return QString::compare(QString::fromStdString(a), QString::fromStdString(b), Qt::CaseInsensitive) <
-               0;
-    });
-}
 
 // Plays the entry at `soundIndex`, or names it on the error line when it is missing, and moves on.
 void PlayEntry(TSoundPlayer& player, settings::TScrnSavSettings& settings, const SoundList& list,
@@ -52,7 +41,7 @@ std::optional<SoundList> BuildSoundFolderList(const std::string& folder)
     if (list.empty()) {
         return std::nullopt;
     }
-    SortIgnoringCase(list);
+    imaging::SortListIgnoringCase(list);
     return list;
 }
 
