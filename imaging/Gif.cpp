@@ -1,10 +1,10 @@
 #include "imaging/Gif.h"
 
 #include "platform/Bitmap.h"
+#include "platform/FileBytes.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 
-#include <QFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -59,11 +59,10 @@ TGif::~TGif() = default;
 
 void TGif::LoadFromFile(const std::string& hostPath, platform::TBitmap& bitmap)
 {
-    QFile file(QString::fromStdString(hostPath));
-    if (!file.open(QIODevice::ReadOnly))
+    const auto bytes = platform::ReadFileBytes(hostPath);
+    if (!bytes)
         Fail(GifFileNotFound);
-    const QByteArray bytes = file.readAll();
-    LoadFromBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), bitmap);
+    LoadFromBytes(*bytes, bitmap);
 }
 
 bool TGif::LoadFromResource(const std::string& name, const std::string& type, platform::TBitmap& bitmap)

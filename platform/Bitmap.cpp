@@ -1,8 +1,8 @@
 #include "platform/Bitmap.h"
 
 #include "platform/Canvas.h"
+#include "platform/FileBytes.h"
 
-#include <QFile>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -314,11 +314,10 @@ void TBitmap::LoadFromBmp(std::string_view bytes)
 
 void TBitmap::LoadFromFile(const std::string& hostPath)
 {
-    QFile file(QString::fromStdString(hostPath));
-    if (!file.open(QIODevice::ReadOnly))
-        throw EImageError("Cannot open " + hostPath);
-    const QByteArray bytes = file.readAll();
-    LoadFromBmp(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    const auto bytes = ReadFileBytes(hostPath);
+    if (!bytes)
+        throw EImageError("Cannot read " + hostPath);
+    LoadFromBmp(*bytes);
 }
 
 void TBitmap::Assign(QImage image, std::vector<uint32_t> palette)

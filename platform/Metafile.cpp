@@ -1,10 +1,9 @@
 #include "platform/Metafile.h"
 
+#include "platform/FileBytes.h"
 #include "platform/MetafileData.h"
 
 #include <QPainter>
-#include <fstream>
-#include <iterator>
 
 namespace platform {
 
@@ -30,13 +29,10 @@ void TMetafile::LoadFromBytes(std::string_view bytes)
 void TMetafile::LoadFromFile(const std::string& hostPath)
 {
     data_.reset();
-    std::ifstream file(hostPath, std::ios::binary);
-    if (!file)
-        throw EMetafileError("Cannot open " + hostPath);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
+    const auto bytes = ReadFileBytes(hostPath);
+    if (!bytes)
         throw EMetafileError("Cannot read " + hostPath);
-    LoadFromBytes(bytes);
+    LoadFromBytes(*bytes);
 }
 
 int TMetafile::Width() const
