@@ -1,6 +1,6 @@
 #include "imaging/ImageLoading.h"
 #include "platform/Bitmap.h"
-#include "platform/Metafile.h"
+#include "platform/metafile/Metafile.h"
 #include "tests/common/TempDir.h"
 #include "tests/imaging/ImageFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "designer/ScreenDesign.h"
+#include "designer/document/ScreenDesign.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,9 +2,9 @@
 
 #include "imaging/Gif.h"
 #include "platform/MessageBox.h"
-#include "platform/Metafile.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/metafile/Metafile.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "platform/Bitmap.h"
 #include "platform/DriveTable.h"
 #include "platform/MessageBox.h"
-#include "platform/Metafile.h"
+#include "platform/metafile/Metafile.h"
 #include "settings/ScrnSavSettings.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "platform/Canvas.h"
 
 #include "platform/Bitmap.h"
-#include "platform/Metafile.h"
+#include "platform/metafile/Metafile.h"
 
 #include <QFontMetrics>
 #include <QImage>

@@ -2,9 +2,9 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Thread.h"
-#include "saver/ScreenGeometry.h"
 #include "saver/ScreenSource.h"
-#include "saver/TransitionOrder.h"
+#include "saver/compose/ScreenGeometry.h"
+#include "saver/compose/TransitionOrder.h"
 
 #include <QRect>
 #include <condition_variable>

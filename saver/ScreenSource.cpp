@@ -1,13 +1,13 @@
 #include "saver/ScreenSource.h"
 
-#include "designer/ScreenDesign.h"
+#include "designer/document/ScreenDesign.h"
 #include "imaging/BuiltInResources.h"
 #include "imaging/ImageKind.h"
 #include "imaging/ImageLoading.h"
 #include "platform/AnsiText.h"
 #include "platform/Canvas.h"
 #include "platform/DriveTable.h"
-#include "saver/ScreenComposer.h"
+#include "saver/compose/ScreenComposer.h"
 #include "sound/SoundList.h"
 
 #include <filesystem>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "designer/ScreenRec.h"
+#include "designer/document/ScreenRec.h"
 #include "imaging/FileRoutines.h"
 #include "imaging/ImageLoading.h"
 #include "platform/Bitmap.h"
-#include "platform/Metafile.h"
+#include "platform/metafile/Metafile.h"
 #include "settings/ScrnSavSettings.h"
 
 #include <atomic>

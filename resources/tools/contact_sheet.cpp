@@ -3,7 +3,7 @@
 
 #include "imaging/BuiltInResources.h"
 #include "platform/Bitmap.h"
-#include "platform/Metafile.h"
+#include "platform/metafile/Metafile.h"
 
 #include <QApplication>
 #include <QFont>

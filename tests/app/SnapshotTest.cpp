@@ -1,4 +1,4 @@
-#include "designer/ScreenRec.h"
+#include "designer/document/ScreenRec.h"
 #include "settings/ScrnSavSettings.h"
 #include "tests/app/RunProgram.h"
 #include "tests/common/TempDir.h"

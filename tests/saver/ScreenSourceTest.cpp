@@ -1,7 +1,7 @@
 #include "saver/ScreenSource.h"
 
-#include "designer/ScreenDesign.h"
-#include "designer/ScreenRec.h"
+#include "designer/document/ScreenDesign.h"
+#include "designer/document/ScreenRec.h"
 #include "platform/Random.h"
 #include "tests/saver/SaverTestSupport.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "designer/ScreenRec.h"
+#include "designer/document/ScreenRec.h"
 
 #include <cstdio>
 #include <string>

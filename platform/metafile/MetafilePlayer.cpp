@@ -1,4 +1,4 @@
-#include "platform/MetafileData.h"
+#include "platform/metafile/MetafileData.h"
 
 #include <QFont>
 #include <QFontMetricsF>

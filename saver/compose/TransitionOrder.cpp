@@ -1,4 +1,4 @@
-#include "saver/TransitionOrder.h"
+#include "saver/compose/TransitionOrder.h"
 
 #include "platform/Random.h"
 

@@ -1,4 +1,4 @@
-#include "saver/MessageWrap.h"
+#include "saver/compose/MessageWrap.h"
 
 #include "platform/Canvas.h"
 

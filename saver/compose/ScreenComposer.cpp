@@ -1,13 +1,13 @@
-#include "saver/ScreenComposer.h"
+#include "saver/compose/ScreenComposer.h"
 
 #include "imaging/ImageKind.h"
 #include "imaging/ImageLoading.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/DriveTable.h"
-#include "platform/Metafile.h"
-#include "saver/MessageWrap.h"
-#include "saver/ScreenGeometry.h"
+#include "platform/metafile/Metafile.h"
+#include "saver/compose/MessageWrap.h"
+#include "saver/compose/ScreenGeometry.h"
 #include "settings/ColorValue.h"
 #include "settings/ScrnSavSettings.h"
 

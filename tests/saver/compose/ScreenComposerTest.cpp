@@ -1,9 +1,9 @@
-#include "saver/ScreenComposer.h"
+#include "saver/compose/ScreenComposer.h"
 
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
-#include "platform/Metafile.h"
 #include "platform/Palette.h"
+#include "platform/metafile/Metafile.h"
 #include "settings/ScrnSavSettings.h"
 #include "tests/common/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "designer/ScreenRec.h"
+#include "designer/document/ScreenRec.h"
 
 #include "platform/AnsiText.h"
 

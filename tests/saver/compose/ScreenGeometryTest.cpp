@@ -1,4 +1,4 @@
-#include "saver/ScreenGeometry.h"
+#include "saver/compose/ScreenGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "platform/Metafile.h"
+#include "platform/metafile/Metafile.h"
 
 #include "platform/FileBytes.h"
-#include "platform/MetafileData.h"
+#include "platform/metafile/MetafileData.h"
 
 #include <QPainter>
 

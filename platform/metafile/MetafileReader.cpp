@@ -1,7 +1,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Bitmap.h"
-#include "platform/Metafile.h"
-#include "platform/MetafileData.h"
+#include "platform/metafile/Metafile.h"
+#include "platform/metafile/MetafileData.h"
 
 #include <algorithm>
 #include <cmath>
