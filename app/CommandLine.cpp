@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "settings/CodedValues.h"
+
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -8,7 +10,9 @@ namespace app {
 
 namespace {
 
-int runMode = 0;
+namespace Mode = settings::RunMode;
+
+int runMode = Mode::Nothing;
 platform::WindowHandle parentWindowHandle = 0;
 std::optional<platform::WindowHandle> startupForegroundWindow;
 
@@ -33,7 +37,7 @@ platform::WindowHandle ParseWindowHandle(const std::string& text)
 void ReadCommandLine(const std::vector<std::string>& arguments)
 {
     if (arguments.empty()) {
-        runMode = 1;
+        runMode = Mode::Configuration;
         return;
     }
     const std::string& first = arguments[0];
@@ -43,23 +47,23 @@ void ReadCommandLine(const std::vector<std::string>& arguments)
     const bool hasHandle = arguments.size() >= 2;
     switch (letter) {
     case 'C':
-        runMode = 2;
+        runMode = Mode::OwnedConfiguration;
         startupForegroundWindow = platform::GetForegroundWindow();
         break;
     case 'S':
-        runMode = 3;
+        runMode = Mode::Saver;
         startupForegroundWindow = platform::GetForegroundWindow();
         break;
     case 'P':
     case 'L':
         if (hasHandle) {
-            runMode = 4;
+            runMode = Mode::Preview;
             parentWindowHandle = ParseWindowHandle(arguments[1]);
         }
         break;
     case 'A':
         if (hasHandle) {
-            runMode = 5;
+            runMode = Mode::PasswordChange;
             parentWindowHandle = ParseWindowHandle(arguments[1]);
         }
         break;

@@ -12,8 +12,7 @@ namespace app {
 // the three values below. Called once, before any window exists.
 void ReadCommandLine(const std::vector<std::string>& arguments);
 
-// 0 nothing to do, 1 configuration without owner, 2 configuration owned by the foreground
-// window, 3 full-screen saver, 4 preview, 5 password change.
+// A settings::RunMode.
 int RunMode();
 
 // The window of the second argument in modes 4 and 5; 0 when absent or not a valid handle.

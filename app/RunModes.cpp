@@ -11,12 +11,22 @@
 
 namespace app {
 
+settings::TScrnSavSettings StoredSettings()
+{
+    settings::TScrnSavSettings settings;
+    settings.Read();
+    return settings;
+}
+
 void RunSaver()
 {
-    saver::TfrmFullScreen frmFullScreen;
+    // The running saver shows no message for a sound that fails: an error line says it.
+    sound::TfrmMID frmMID;
+    frmMID.ShowErrors = false;
+    // Declared after the media-player window, so that its end sequence runs while that exists.
+    saver::TfrmFullScreen frmFullScreen(StoredSettings(), &frmMID);
     if (frmFullScreen.AnotherSaverRuns())
         return;
-    sound::TfrmMID frmMID;
     platform::QuitOnTerminationSignals();
     frmFullScreen.show();
     QApplication::exec();
@@ -30,7 +40,7 @@ void RunConfiguration([[maybe_unused]] platform::WindowHandle owner) {}
 void RunPreview(platform::WindowHandle parent)
 {
     platform::QuitOnTerminationSignals();
-    saver::RunPreview(parent);
+    saver::RunPreview(parent, StoredSettings());
 }
 
 int RunInDaemonWindow(const DaemonTarget& target)
@@ -44,7 +54,7 @@ int RunInDaemonWindow(const DaemonTarget& target)
     sound::TfrmMID frmMID;
     frmMID.ShowErrors = false;
     platform::QuitOnTerminationSignals();
-    saver::RunInWindow(*window, &frmMID);
+    saver::RunInWindow(*window, StoredSettings(), &frmMID);
     return 0;
 }
 

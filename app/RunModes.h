@@ -1,13 +1,17 @@
 #pragma once
 
 #include "platform/Windows.h"
+#include "settings/ScrnSavSettings.h"
 
 namespace app {
+
+// The settings as Mirovane.ini holds them now: what each mode that shows the saver starts from.
+settings::TScrnSavSettings StoredSettings();
 
 // The windows of each run mode. Each runs inside the widget application and returns when its
 // mode's main window or message loop ends.
 
-// Mode 3: `TfrmFullScreen` as the main window, then `TfrmMID`; the message loop until the main
+// Mode 3: `TfrmMID`, then `TfrmFullScreen` as the main window; the message loop until the main
 // window closes. Ends at once when another saver runs.
 void RunSaver();
 

@@ -1,10 +1,11 @@
 #include "app/Snapshot.h"
 
+#include "app/RunModes.h"
 #include "platform/ForeignWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
+#include "platform/Screen.h"
 #include "saver/ScreenSource.h"
-#include "saver/ScreenValues.h"
 
 #include <QApplication>
 #include <QImage>
@@ -118,9 +119,8 @@ int RunSnapshot(const std::vector<std::string>& arguments, int argc, char** argv
     int width = request.width.value_or(FallbackWidth);
     int height = request.height.value_or(FallbackHeight);
     if (screenSize) {
-        saver::TakeScreenSize();
-        width = saver::ScreenWidth;
-        height = saver::ScreenHeight;
+        width = platform::ScreenSize().width();
+        height = platform::ScreenSize().height();
     }
     platform::Randomize();
     // A built-in picture that cannot be found is reported as the saver would, without a window.
@@ -130,7 +130,7 @@ int RunSnapshot(const std::vector<std::string>& arguments, int argc, char** argv
     });
 
     const std::atomic<bool> stopRequested{false};
-    saver::TScreenSource source(width, height, false, nullptr, stopRequested);
+    saver::TScreenSource source(StoredSettings(), width, height, false, nullptr, stopRequested);
     for (int screen = 0; screen < request.screen; ++screen)
         source.PrepareNextScreen();
     const QImage& composed = source.ComposedBitmap().Image();

@@ -8,6 +8,7 @@
 #include "platform/Application.h"
 #include "platform/ForeignWindow.h"
 #include "platform/Random.h"
+#include "settings/CodedValues.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -19,6 +20,8 @@
 namespace app {
 
 namespace {
+
+namespace Mode = settings::RunMode;
 
 constexpr const char* usage = R"(Usage: mirovane [switch [window]]
 Mirovane, a screen saver that you build without programming.
@@ -100,17 +103,17 @@ void RunWindowedMode(int argc, char** argv)
 {
     platform::TApplication application(argc, argv);
     switch (RunMode()) {
-    case 1:
-    case 2:
+    case Mode::Configuration:
+    case Mode::OwnedConfiguration:
         RunConfiguration(StartupForegroundWindow().value_or(0));
         break;
-    case 3:
+    case Mode::Saver:
         QApplication::setApplicationName("Mirovane");
         RunSaver();
         if (const auto previous = StartupForegroundWindow(); previous && *previous != 0)
             platform::SetForegroundWindow(*previous);
         break;
-    case 4:
+    case Mode::Preview:
         RunPreview(ParentWindowHandle());
         break;
     }
@@ -141,13 +144,14 @@ int StartUp(int argc, char** argv)
         return 0;
     platform::Randomize();
 
-    // Modes 0 and 5, and 4 without a window, need no display at all.
+    // Doing nothing, the password change, and a preview without a window need no display at all.
     const int mode = RunMode();
-    if (mode == 1 || mode == 2 || mode == 3 || (mode == 4 && ParentWindowHandle() != 0)) {
+    if (mode == Mode::Configuration || mode == Mode::OwnedConfiguration || mode == Mode::Saver ||
+        (mode == Mode::Preview && ParentWindowHandle() != 0)) {
         if (DisplayMissing())
             return CannotOpenDisplay();
         RunWindowedMode(argc, argv);
-    } else if (mode == 5 && ParentWindowHandle() != 0)
+    } else if (mode == Mode::PasswordChange && ParentWindowHandle() != 0)
         ChangePassword(ParentWindowHandle());
     return 0;
 }

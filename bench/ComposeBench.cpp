@@ -1,10 +1,8 @@
 #include "imaging/BuiltInResources.h"
 #include "imaging/ImageLoading.h"
-#include "platform/Bitmap.h"
 #include "platform/Canvas.h"
-#include "platform/metafile/Metafile.h"
+#include "saver/compose/DrawingObjects.h"
 #include "saver/compose/MessageWrap.h"
-#include "saver/compose/ScreenComposer.h"
 #include "settings/ScrnSavSettings.h"
 #include "tests/common/TempDir.h"
 #include "tests/imaging/ImageFixtures.h"
@@ -37,25 +35,20 @@ struct Screen {
         s.RandomiseBackgrounds = 0;
         s.TopMessage = TopMessage;
         s.BottomMessage = BottomMessage;
-        if (!imaging::LoadBackgroundImage(s, backgroundBitmap, backgroundMetafile, false))
+        if (!imaging::LoadBackgroundImage(s, pictures.BackgroundBitmap, pictures.BackgroundMetafile, false))
             throw std::runtime_error("the background did not load");
-        target.SetSize(ScreenWidth, ScreenHeight);
         for (const char* message : {TopMessage, BottomMessage}) {
-            target.Canvas().font = {"Arial", 42, 0, true};
+            pictures.Composition.Canvas().font = {"Arial", 42, 0, true};
             std::vector<std::string> lines;
-            if (saver::WrapMessage(ScreenWidth - 50, target.Canvas(), lines, message) != 2)
+            if (saver::WrapMessage(ScreenWidth - 50, pictures.Composition.Canvas(), lines, message) != 2)
                 throw std::runtime_error("a message wraps into " + std::to_string(lines.size()) + " lines");
         }
     }
 
-    void Compose()
-    {
-        saver::ComposeScreen(target, backgroundBitmap, mainBitmap, s, mainMetafile, backgroundMetafile);
-    }
+    void Compose() { pictures.Compose(s); }
 
     settings::TScrnSavSettings s;
-    platform::TBitmap target, backgroundBitmap, mainBitmap;
-    platform::TMetafile mainMetafile, backgroundMetafile;
+    saver::TDrawingObjects pictures{ScreenWidth, ScreenHeight};
 };
 
 void ComposeWithFittedJpeg(benchmark::State& state)
@@ -69,7 +62,7 @@ void ComposeWithFittedJpeg(benchmark::State& state)
     screen.s.FileType = 6;
     screen.s.MainImageName = "D:\\photo.jpg";
     screen.s.SizeBitmap = 1;
-    if (!imaging::LoadMainImage(screen.s, screen.mainBitmap, screen.mainMetafile, false))
+    if (!imaging::LoadMainImage(screen.s, screen.pictures.MainBitmap, screen.pictures.MainMetafile, false))
         throw std::runtime_error("the JPEG did not load");
     for (auto _ : state)
         screen.Compose();
@@ -82,7 +75,7 @@ void ComposeWithBuiltInMetafile(benchmark::State& state)
     Screen screen;
     screen.s.FileType = 4;
     screen.s.MainImageName = "dogrun";
-    if (!imaging::LoadResourceMetafile("dogrun", screen.mainMetafile))
+    if (!imaging::LoadResourceMetafile("dogrun", screen.pictures.MainMetafile))
         throw std::runtime_error("the clip art did not load");
     for (auto _ : state)
         screen.Compose();

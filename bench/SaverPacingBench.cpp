@@ -5,9 +5,9 @@
 //   xvfb-run -s "-screen 0 1024x768x24" build-bench/bench/bench_saver_pacing --benchmark_filter=Pass
 #include "platform/Canvas.h"
 #include "platform/Random.h"
+#include "platform/Screen.h"
 #include "saver/DrawTarget.h"
 #include "saver/SaverBasics.h"
-#include "saver/ScreenValues.h"
 #include "settings/ScrnSavSettings.h"
 
 #include <QEventLoop>
@@ -17,7 +17,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -41,12 +40,9 @@ private:
     platform::TCanvas canvas_;
 };
 
-// Transitions at full speed with a long hold, in a Windows directory of its own.
-void WriteSettings()
+// Transitions at full speed with a long hold.
+settings::TScrnSavSettings PacingSettings()
 {
-    const auto folder = std::filesystem::temp_directory_path() / "mirovane-pacing";
-    std::filesystem::create_directories(folder);
-    setenv("MIROVANE_WINDIR", folder.c_str(), 1);
     settings::TScrnSavSettings s;
     s.BackgroundFileType = 2;
     s.BackgroundColor = "65280";
@@ -56,7 +52,7 @@ void WriteSettings()
     s.TransDelay = 600;
     s.CustomColors.assign(16, "ColorA=FFFFFF");
     s.Password = settings::NoPassword;
-    s.Write();
+    return s;
 }
 
 // Seeds the generator so that the engine's first cell is `width` x `height`.
@@ -76,13 +72,12 @@ void SeedForCell(int width, int height)
 // Runs the first reveal with cells of `width` x `height` for at most `seconds`.
 void MeasureReveal(benchmark::State& state, int width, int height, double seconds)
 {
-    WriteSettings();
-    saver::TakeScreenSize();
-    const QSize screen(saver::ScreenWidth, saver::ScreenHeight);
+    const settings::TScrnSavSettings settings = PacingSettings();
+    const QSize screen = platform::ScreenSize();
     for (auto _ : state) {
         SeedForCell(width, height);
         TimingTarget target(screen);
-        saver::TSaverBasics engine(target, true, QRect(QPoint(0, 0), screen), nullptr);
+        saver::TSaverBasics engine(target, true, QRect(QPoint(0, 0), screen), settings, nullptr);
         const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
         QEventLoop loop;
         QTimer check;

@@ -84,7 +84,7 @@ std::string WithBackslash(const std::string& dir)
 
 std::string WindowsDirectory()
 {
-    const auto path = platform::ToWindowsPath(platform::WindowsDirectory());
+    const auto path = platform::ToWindowsPath(platform::WindowsHostDirectory());
     return path ? WithBackslash(*path) : std::string();
 }
 

@@ -2,12 +2,12 @@
 
 #include "imaging/BuiltInResources.h"
 #include "imaging/Gif.h"
-#include "imaging/ImageKind.h"
 #include "imaging/JpegDecoder.h"
 #include "platform/Bitmap.h"
 #include "platform/DriveTable.h"
 #include "platform/MessageBox.h"
 #include "platform/metafile/Metafile.h"
+#include "settings/CodedValues.h"
 #include "settings/ScrnSavSettings.h"
 
 #include <filesystem>
@@ -68,17 +68,6 @@ void ShowError(const std::string& text, const std::string& caption)
     platform::ShowMessage({text, caption, platform::MessageIcon::Exclamation, platform::MessageButtons::Ok});
 }
 
-// A path whose drive is not mapped is as missing as a file that is not there. Only regular
-// files count: a folder cannot be decoded and a pipe would never end.
-std::optional<std::string> ExistingFile(const std::string& path)
-{
-    auto host = platform::ToHostPath(path);
-    std::error_code error;
-    if (!host || !std::filesystem::is_regular_file(*host, error))
-        return std::nullopt;
-    return host;
-}
-
 std::string ErrorLine(int result, const std::string& name)
 {
     switch (result) {
@@ -104,7 +93,7 @@ bool LoadSlotFile(const std::string& name, int32_t& kind, std::string& errorLine
     }
     errorLine = ErrorLine(result, name);
     showPlaceholder(result);
-    kind = ImageKind::BuiltIn;
+    kind = settings::ImageKind::BuiltIn;
     return false;
 }
 
@@ -122,7 +111,7 @@ int LoadImageFile(const std::string& path, platform::TBitmap& bitmap, platform::
                 ErrorCaption);
         return LoadResult::UnknownExtension;
     }
-    const auto host = ExistingFile(path);
+    const auto host = platform::ExistingHostPath(path);
     if (!host) {
         if (showMessages)
             ShowError("The file " + path + " is missing.", "Can Not Find File");
@@ -133,7 +122,7 @@ int LoadImageFile(const std::string& path, platform::TBitmap& bitmap, platform::
         case FileFormat::Metafile:
             metafile.Clear();
             metafile.LoadFromFile(*host);
-            return ImageKind::MetafileFile;
+            return settings::ImageKind::MetafileFile;
         case FileFormat::Bitmap:
             bitmap.LoadFromFile(*host);
             break;
@@ -144,7 +133,7 @@ int LoadImageFile(const std::string& path, platform::TBitmap& bitmap, platform::
             bitmap.Assign(DecodeJpegFile(*host));
             break;
         }
-        return ImageKind::BitmapFile;
+        return settings::ImageKind::BitmapFile;
     } catch (const std::exception&) {
         if (*format == FileFormat::Metafile)
             metafile.Clear();
@@ -164,11 +153,11 @@ bool LoadMainImage(settings::TScrnSavSettings& settings, platform::TBitmap& bitm
                    platform::TMetafile& metafile, bool showMessages)
 {
     switch (settings.FileType) {
-    case ImageKind::BuiltIn:
+    case settings::ImageKind::BuiltIn:
         metafile.Clear();
         return LoadResourceMetafile(settings.MainImageName, metafile);
-    case ImageKind::MetafileFile:
-    case ImageKind::BitmapFile:
+    case settings::ImageKind::MetafileFile:
+    case settings::ImageKind::BitmapFile:
         return LoadSlotFile(settings.MainImageName, settings.FileType, settings.ImageErrorLine, bitmap,
                             metafile, showMessages, [&metafile](int result) {
                                 LoadResourceMetafile(
@@ -183,11 +172,11 @@ bool LoadBackgroundImage(settings::TScrnSavSettings& settings, platform::TBitmap
                          platform::TMetafile& metafile, bool showMessages)
 {
     switch (settings.BackgroundFileType) {
-    case ImageKind::BuiltIn:
+    case settings::ImageKind::BuiltIn:
         LoadResourceGif(settings.BackgroundName, bitmap);
         return true;
-    case ImageKind::MetafileFile:
-    case ImageKind::BitmapFile:
+    case settings::ImageKind::MetafileFile:
+    case settings::ImageKind::BitmapFile:
         return LoadSlotFile(
             settings.BackgroundName, settings.BackgroundFileType, settings.BackgroundErrorLine, bitmap,
             metafile, showMessages, [&bitmap](int result) {
@@ -202,7 +191,7 @@ void ShowMainFolderPlaceholder(settings::TScrnSavSettings& settings, platform::T
                                FolderProblem problem)
 {
     LoadResourceMetafile(problem == FolderProblem::Missing ? "dirMissing" : "dirEmpty", metafile);
-    settings.FileType = ImageKind::BuiltIn;
+    settings.FileType = settings::ImageKind::BuiltIn;
     settings.MainSingleFileOrDirectory = 1;
     settings.ImageErrorLine = settings.MainImageName;
 }
@@ -210,7 +199,7 @@ void ShowMainFolderPlaceholder(settings::TScrnSavSettings& settings, platform::T
 void ShowBackgroundFolderPlaceholder(settings::TScrnSavSettings& settings, platform::TBitmap& bitmap,
                                      FolderProblem problem)
 {
-    settings.BackgroundFileType = ImageKind::BuiltIn;
+    settings.BackgroundFileType = settings::ImageKind::BuiltIn;
     settings.RandomiseBackgrounds = 0;
     settings.BKSingleFileOrDirectory = 1;
     settings.BackgroundErrorLine = settings.BackgroundName;
@@ -219,7 +208,7 @@ void ShowBackgroundFolderPlaceholder(settings::TScrnSavSettings& settings, platf
 
 int DetectFileSignature(const std::string& path)
 {
-    const auto host = ExistingFile(path);
+    const auto host = platform::ExistingHostPath(path);
     if (!host)
         return SignatureNone;
     // The read-only attribute holds for every user, so a file without write permission is

@@ -1,5 +1,6 @@
 #include "platform/AnsiText.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -101,6 +102,20 @@ std::string CutToChars(std::string_view text, size_t maxChars)
         ++chars;
     }
     return std::string(text);
+}
+
+std::string WithoutPartialLastCharacter(std::string bytes)
+{
+    for (size_t back = 1; back <= std::min<size_t>(4, bytes.size()); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if (IsContinuation(byte))
+            continue;
+        const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        if (length > back)
+            bytes.erase(bytes.size() - back);
+        break;
+    }
+    return bytes;
 }
 
 } // namespace platform

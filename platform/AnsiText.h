@@ -21,6 +21,10 @@ inline std::string Utf8ToAnsi(std::string_view text)
     return std::string(text);
 }
 
+// Bytes cut short may end inside a UTF-8 character, which would make the whole text read as
+// Windows-1252; the incomplete character goes, a complete one stays.
+std::string WithoutPartialLastCharacter(std::string bytes);
+
 // `text` cut to at most `maxChars` characters, never inside a character.
 std::string CutToChars(std::string_view text, size_t maxChars);
 

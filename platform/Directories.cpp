@@ -35,7 +35,7 @@ std::string HomeFolder()
     return home;
 }
 
-std::string WindowsDirectory()
+std::string WindowsHostDirectory()
 {
     std::string folder = Environment("MIROVANE_WINDIR");
     if (folder.empty()) {

@@ -9,7 +9,7 @@ std::string HomeFolder();
 
 // The "Windows directory": $MIROVANE_WINDIR, else $XDG_CONFIG_HOME/mirovane, else
 // ~/.config/mirovane. A host path without a trailing slash; created on first use.
-std::string WindowsDirectory();
+std::string WindowsHostDirectory();
 
 // The "system directory": $MIROVANE_SYSDIR, else the program's library folder. A host path.
 std::string SystemDirectory();

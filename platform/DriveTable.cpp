@@ -125,4 +125,15 @@ std::optional<std::string> ToWindowsPath(const std::string& hostPath)
     return std::string(1, best->first) + ":\\" + rest;
 }
 
+std::optional<std::string> ExistingHostPath(const std::string& windowsPath, EntryKind kind)
+{
+    auto host = ToHostPath(windowsPath);
+    std::error_code error;
+    if (!host)
+        return std::nullopt;
+    const bool exists = kind == EntryKind::Folder ? std::filesystem::is_directory(*host, error)
+                                                  : std::filesystem::is_regular_file(*host, error);
+    return exists ? host : std::nullopt;
+}
+
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/DynamicLibrary.h"
 
+#include "platform/Directories.h"
+
 #include <dlfcn.h>
 
 namespace platform {
@@ -22,6 +24,20 @@ void FreeLibrary(LibraryHandle library)
 {
     if (library)
         dlclose(library);
+}
+
+bool CallSystemExport(const std::string& file, const std::string& name,
+                      const std::function<void(void*)>& call)
+{
+    std::string folder = SystemDirectory();
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    const LibraryHandle library = LoadLibrary(folder + file);
+    void* proc = GetProcAddress(library, name);
+    if (proc)
+        call(proc);
+    FreeLibrary(library);
+    return proc != nullptr;
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -11,5 +12,10 @@ using LibraryHandle = void*;
 LibraryHandle LoadLibrary(const std::string& path);
 void* GetProcAddress(LibraryHandle library, const std::string& name);
 void FreeLibrary(LibraryHandle library);
+
+// Loads `file` of the system directory, hands its export `name` to `call` and frees the library
+// again. False, without a call, when the library or the export is missing.
+bool CallSystemExport(const std::string& file, const std::string& name,
+                      const std::function<void(void*)>& call);
 
 } // namespace platform

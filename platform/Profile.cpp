@@ -217,7 +217,7 @@ std::string ProfilePath(const std::string& fileName)
 {
     if (fileName.find('/') != std::string::npos)
         return fileName;
-    return WindowsDirectory() + "/" + fileName;
+    return WindowsHostDirectory() + "/" + fileName;
 }
 
 uint32_t GetPrivateProfileStringA(const std::string& section, const std::string& key,

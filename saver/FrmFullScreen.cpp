@@ -1,20 +1,15 @@
 #include "saver/FrmFullScreen.h"
 
 #include "platform/Canvas.h"
-#include "platform/Directories.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/MessageBox.h"
+#include "platform/Screen.h"
 #include "platform/ScreenSaverState.h"
 #include "saver/SaverBasics.h"
-#include "saver/ScreenValues.h"
-#include "sound/FrmMID.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmap>
-#include <QScreen>
 #include <QWindow>
 #include <chrono>
 #include <cstdio>
@@ -35,7 +30,8 @@ using VerifyScreenSavePwd = int (*)(uint32_t window);
 
 } // namespace
 
-TfrmFullScreen::TfrmFullScreen() : instance_("Brisklet_RoundAbout")
+TfrmFullScreen::TfrmFullScreen(const settings::TScrnSavSettings& settings, sound::TSoundPlayer* sound)
+    : instance_("Brisklet_RoundAbout"), settings_(settings), sound_(sound)
 {
     if (!AnotherSaverRuns())
         FormCreate();
@@ -51,12 +47,10 @@ void TfrmFullScreen::FormCreate()
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize size = screen ? screen->size() : QSize(1024, 768);
+    const QSize size = platform::ScreenSize();
     setGeometry(0, 0, size.width(), size.height());
     // The display's picture before the saver covered it, where the display lets us read it.
-    if (screen)
-        screen_ = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    screen_ = platform::GrabDesktop();
     if (screen_.size() != size) {
         screen_ = QImage(size, QImage::Format_RGB32);
         screen_.fill(Qt::black);
@@ -65,7 +59,6 @@ void TfrmFullScreen::FormCreate()
 
     platform::SetScreenSaverRunning(true);
     running_ = true;
-    PasswordDialogShown = false;
     moveAllowance_ = FullAllowance;
     HideCursor();
     allowanceTimer_.setInterval(AllowanceResetMs);
@@ -110,7 +103,7 @@ void TfrmFullScreen::CreateEngine()
 {
     try {
         engine_ =
-            std::make_unique<TSaverBasics>(*this, true, QRect(0, 0, width(), height()), sound::frmMID());
+            std::make_unique<TSaverBasics>(*this, true, QRect(0, 0, width(), height()), settings_, sound_);
     } catch (const SaverException& failure) {
         // The message would be hidden under the saver, so the saver makes way for it and ends.
         QTimer::singleShot(0, this, [this, text = std::string(failure.what())] {
@@ -187,26 +180,16 @@ void TfrmFullScreen::CloseRequest()
 {
     if (closing_)
         return;
-    const platform::LibraryHandle library =
-        platform::LoadLibrary(platform::SystemDirectory() + "/PASSWORD.CPL");
-    if (!library) {
-        close();
-        return;
-    }
-    const auto verify =
-        reinterpret_cast<VerifyScreenSavePwd>(platform::GetProcAddress(library, "VerifyScreenSavePwd"));
-    if (!verify) {
-        close();
-        platform::FreeLibrary(library);
-        return;
-    }
-    PasswordDialogShown = true;
-    ShowCursor();
-    // The check's own dialog needs the keyboard and the mouse while it asks.
-    releaseKeyboard();
-    releaseMouse();
-    const bool mayEnd = verify(static_cast<uint32_t>(winId())) != 0;
-    platform::FreeLibrary(library);
+    bool mayEnd = true;
+    platform::CallSystemExport("PASSWORD.CPL", "VerifyScreenSavePwd", [this, &mayEnd](void* proc) {
+        if (engine_)
+            engine_->PasswordDialogShown();
+        ShowCursor();
+        // The check's own dialog needs the keyboard and the mouse while it asks.
+        releaseKeyboard();
+        releaseMouse();
+        mayEnd = reinterpret_cast<VerifyScreenSavePwd>(proc)(static_cast<uint32_t>(winId())) != 0;
+    });
     if (mayEnd) {
         close();
         return;

@@ -2,6 +2,7 @@
 
 #include "platform/SingleInstance.h"
 #include "saver/DrawTarget.h"
+#include "settings/ScrnSavSettings.h"
 
 #include <QImage>
 #include <QRegion>
@@ -14,6 +15,10 @@ namespace platform {
 class TCanvas;
 }
 
+namespace sound {
+class TSoundPlayer;
+}
+
 namespace saver {
 
 class TSaverBasics;
@@ -23,7 +28,8 @@ class TSaverBasics;
 // a button, or the sixth counted mouse event between two resets of the allowance.
 class TfrmFullScreen : public QWidget, public TDrawTarget {
 public:
-    TfrmFullScreen();
+    // The engine shows `settings` (or the design they name) and plays its sounds through `sound`.
+    TfrmFullScreen(const settings::TScrnSavSettings& settings, sound::TSoundPlayer* sound);
     ~TfrmFullScreen() override;
 
     // Another saver holds the "Brisklet_RoundAbout" marker: this window must not be shown and
@@ -53,6 +59,8 @@ private:
     void ShowCursor();
 
     platform::TSingleInstance instance_;
+    settings::TScrnSavSettings settings_;
+    sound::TSoundPlayer* sound_;
     QImage screen_;
     std::unique_ptr<platform::TCanvas> canvas_;
     std::unique_ptr<TSaverBasics> engine_;

@@ -2,9 +2,9 @@
 
 #include "platform/Canvas.h"
 #include "platform/ForeignWindow.h"
+#include "platform/Screen.h"
 #include "saver/DrawTarget.h"
 #include "saver/SaverBasics.h"
-#include "saver/ScreenValues.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -34,7 +34,8 @@ private:
 };
 
 // Runs an engine on `window` until the window goes or the event loop quits.
-void RunEngineOn(platform::TForeignWindow& window, bool fullScreen, sound::TfrmMID* frmMID)
+void RunEngineOn(platform::TForeignWindow& window, bool fullScreen,
+                 const settings::TScrnSavSettings& settings, sound::TSoundPlayer* sound)
 {
     TWindowTarget target(window);
     const QRect targetRect(QPoint(0, 0), window.Size());
@@ -46,8 +47,7 @@ void RunEngineOn(platform::TForeignWindow& window, bool fullScreen, sound::TfrmM
     };
     window.onGone = [] { QCoreApplication::quit(); };
     try {
-        engine =
-            std::make_unique<TSaverBasics>(target, fullScreen, targetRect, fullScreen ? frmMID : nullptr);
+        engine = std::make_unique<TSaverBasics>(target, fullScreen, targetRect, settings, sound);
     } catch (const SaverException&) {
         // Nothing to show: the window stays as it is and the program ends.
         return;
@@ -61,21 +61,21 @@ void RunEngineOn(platform::TForeignWindow& window, bool fullScreen, sound::TfrmM
 
 } // namespace
 
-void RunPreview(platform::WindowHandle parent)
+void RunPreview(platform::WindowHandle parent, const settings::TScrnSavSettings& settings)
 {
     const auto child =
         platform::TForeignWindow::CreateChild(parent, "Corvid2ScreenSaverPreview", "GlowSaver");
     if (!child || child->Size().isEmpty())
         return;
-    RunEngineOn(*child, false, nullptr);
+    RunEngineOn(*child, false, settings, nullptr);
 }
 
-void RunInWindow(platform::TForeignWindow& window, sound::TfrmMID* frmMID)
+void RunInWindow(platform::TForeignWindow& window, const settings::TScrnSavSettings& settings,
+                 sound::TSoundPlayer* sound)
 {
     if (window.Size().isEmpty())
         return;
-    TakeScreenSize();
-    RunEngineOn(window, window.Size() == QSize(ScreenWidth, ScreenHeight), frmMID);
+    RunEngineOn(window, window.Size() == platform::ScreenSize(), settings, sound);
 }
 
 } // namespace saver

@@ -4,9 +4,9 @@
 #include "platform/Clock.h"
 #include "platform/Palette.h"
 #include "platform/Random.h"
+#include "platform/Screen.h"
 #include "saver/DrawTarget.h"
-#include "saver/ScreenValues.h"
-#include "sound/FrmMID.h"
+#include "settings/CodedValues.h"
 
 #include <algorithm>
 #include <chrono>
@@ -55,47 +55,34 @@ int SpeedDelayFor(int transSpeed)
 }
 
 TSaverBasics::TSaverBasics(TDrawTarget& target, bool fullScreen, const QRect& targetRect,
-                           sound::TfrmMID* frmMID)
-    : TSaverBasics(target, fullScreen, targetRect, frmMID, frmMID, std::nullopt)
-{
-}
-
-TSaverBasics::TSaverBasics(TDrawTarget& target, bool fullScreen, const QRect& targetRect,
-                           sound::TSoundPlayer* sound, TManualTicks manual)
-    : TSaverBasics(target, fullScreen, targetRect, sound, nullptr, manual.startTime)
-{
-}
-
-TSaverBasics::TSaverBasics(TDrawTarget& target, bool fullScreen, const QRect& targetRect,
-                           sound::TSoundPlayer* sound, sound::TfrmMID* frmMID,
+                           const settings::TScrnSavSettings& settings, sound::TSoundPlayer* sound,
                            std::optional<uint32_t> manualStart)
     : target_(&target), damageRect_{targetRect.left(), targetRect.top(),
                                     targetRect.left() + targetRect.width(),
                                     targetRect.top() + targetRect.height()},
       targetWidth_(targetRect.width()), targetHeight_(targetRect.height())
 {
-    TakeScreenSize();
+    const QSize screen = platform::ScreenSize();
+    screenWidth_ = screen.width();
+    screenHeight_ = screen.height();
     lowColour_ = platform::ScreenBitsPerPixel() <= 8;
     fullScreen_ = fullScreen;
     previewMode_ = !fullScreen;
-    if (fullScreen_ && frmMID)
-        frmMID->ShowErrors = false;
 
-    // The preview never plays sound.
-    source_ = std::make_unique<TScreenSource>(ScreenWidth, ScreenHeight, lowColour_,
+    source_ = std::make_unique<TScreenSource>(settings, screenWidth_, screenHeight_, lowColour_,
                                               fullScreen_ ? sound : nullptr, TerminatedFlag());
-    const settings::TScrnSavSettings& settings = source_->Settings();
-    if (previewMode_ && settings.TransOnOff != 0) {
-        previewBuffer_.SetSize(ScreenWidth, ScreenHeight);
+    const settings::TScrnSavSettings& shown = source_->Settings();
+    if (previewMode_ && shown.TransOnOff != 0) {
+        previewBuffer_.SetSize(screenWidth_, screenHeight_);
         if (!previewBuffer_.Empty())
-            previewBuffer_.Canvas().FillRect(QRect(0, 0, ScreenWidth, ScreenHeight), Black);
+            previewBuffer_.Canvas().FillRect(QRect(0, 0, screenWidth_, screenHeight_), Black);
     }
 
-    speedDelay_ = SpeedDelayFor(settings.TransSpeed);
-    if (settings.TransOnOff != 0) {
+    speedDelay_ = SpeedDelayFor(shown.TransSpeed);
+    if (shown.TransOnOff != 0) {
         // Enough cells for the smallest cell size, reserved once.
         try {
-            const int cellCapacity = CellCapacityFor(ScreenWidth, ScreenHeight);
+            const int cellCapacity = CellCapacityFor(screenWidth_, screenHeight_);
             cellOrder_.assign(cellCapacity, CellOrigin{});
             cellScratch_.assign(cellCapacity, 0);
         } catch (const std::bad_alloc&) {
@@ -103,7 +90,7 @@ TSaverBasics::TSaverBasics(TDrawTarget& target, bool fullScreen, const QRect& ta
         }
         cellWidth_ = RandomCellEdge();
         cellHeight_ = RandomCellEdge();
-        cellCount_ = std::max(0, BuildTransitionOrder(cellWidth_, cellHeight_, ScreenWidth, ScreenHeight,
+        cellCount_ = std::max(0, BuildTransitionOrder(cellWidth_, cellHeight_, screenWidth_, screenHeight_,
                                                       cellOrder_, cellScratch_, TerminatedFlag()));
     }
 
@@ -211,13 +198,13 @@ void TSaverBasics::RepaintPath()
         DrawScaled(settings.TransOnOff != 0 ? previewBuffer_ : source_->ComposedBitmap());
         return;
     }
-    const QRect screen(0, 0, ScreenWidth, ScreenHeight);
+    const QRect screen(0, 0, screenWidth_, screenHeight_);
     if (settings.TransOnOff != 0) {
-        if (firstPaint_ && FillStyle() != 2)
+        if (firstPaint_ && FillStyle() != settings::FillStyle::None)
             FillWithBrush(screen);
         // The password dialog covered the screen: the running transition ends and the screen
         // is restored whole. Otherwise the transition repaints it cell by cell.
-        if (PasswordDialogShown) {
+        if (passwordDialogShown_) {
             cellStep_ = cellCount_;
             if (revealPhase_) {
                 nextPhaseTime_ = nowTime_ + HoldTime();
@@ -225,7 +212,7 @@ void TSaverBasics::RepaintPath()
             } else {
                 FillWithBrush(screen);
             }
-            PasswordDialogShown = false;
+            passwordDialogShown_ = false;
         }
     } else {
         if (lowColour_)
@@ -255,12 +242,12 @@ void TSaverBasics::TransitionPath()
         } else {
             nextPhaseTime_ = nowTime_;
             const int style = FillStyle();
-            if (style == 1) {
+            if (style == settings::FillStyle::RandomColour) {
                 const uint32_t red = platform::Random(256);
                 const uint32_t green = platform::Random(256);
                 const uint32_t blue = platform::Random(256);
                 brushColor_ = red | green << 8 | blue << 16;
-            } else if (style == 0) {
+            } else if (style == settings::FillStyle::Black) {
                 brushColor_ = Black;
             }
             if (previewMode_)
@@ -282,7 +269,7 @@ void TSaverBasics::TransitionPath()
         ++stepsSinceRefresh_;
     } else if (ClockPassed(nowTime_, nextPhaseTime_)) {
         revealPhase_ = !revealPhase_;
-        if (FillStyle() == 2)
+        if (FillStyle() == settings::FillStyle::None)
             revealPhase_ = true;
         NewTransition();
     }
@@ -292,7 +279,7 @@ void TSaverBasics::NewTransition()
 {
     cellWidth_ = RandomCellEdge();
     cellHeight_ = RandomCellEdge();
-    cellCount_ = std::max(0, BuildTransitionOrder(cellWidth_, cellHeight_, ScreenWidth, ScreenHeight,
+    cellCount_ = std::max(0, BuildTransitionOrder(cellWidth_, cellHeight_, screenWidth_, screenHeight_,
                                                   cellOrder_, cellScratch_, TerminatedFlag()));
     cellStep_ = 0;
 }
@@ -330,8 +317,8 @@ void TSaverBasics::FillWithBrush(const QRect& rect)
 
 QRect TSaverBasics::CellRect(const CellOrigin& origin) const
 {
-    const int right = std::min(origin.x + cellWidth_, ScreenWidth);
-    const int bottom = std::min(origin.y + cellHeight_, ScreenHeight);
+    const int right = std::min(origin.x + cellWidth_, screenWidth_);
+    const int bottom = std::min(origin.y + cellHeight_, screenHeight_);
     return QRect(origin.x, origin.y, right - origin.x, bottom - origin.y);
 }
 

@@ -16,9 +16,8 @@
 #include <vector>
 
 namespace sound {
-class TfrmMID;
 class TSoundPlayer;
-} // namespace sound
+}
 
 namespace saver {
 
@@ -41,18 +40,14 @@ int SpeedDelayFor(int transSpeed);
 // handed to the main thread as a `Tick` and the worker waits until it has run.
 class TSaverBasics : public platform::TThread {
 public:
-    // Builds everything and starts the worker. `fullScreen` false is the preview. `targetRect`
-    // is the target's rectangle; `frmMID` plays the sounds (null: none, as in the preview).
+    // Builds everything for `settings` (or the design they name) and starts the worker.
+    // `fullScreen` false is the preview. `targetRect` is the target's rectangle; `sound` plays the
+    // sounds (null: none; the preview never plays any). With `manualStart` (tests) no worker runs:
+    // the engine is built at that clock value and stepped by calling Tick.
     // Throws SaverException "Memory Allocation Failed!" when the cell arrays cannot be had.
-    TSaverBasics(TDrawTarget& target, bool fullScreen, const QRect& targetRect, sound::TfrmMID* frmMID);
-
-    // Tests: the engine without its worker, built at clock value `startTime` and stepped by
-    // calling Tick; `sound` may be any player.
-    struct TManualTicks {
-        uint32_t startTime = 0;
-    };
-    TSaverBasics(TDrawTarget& target, bool fullScreen, const QRect& targetRect, sound::TSoundPlayer* sound,
-                 TManualTicks);
+    TSaverBasics(TDrawTarget& target, bool fullScreen, const QRect& targetRect,
+                 const settings::TScrnSavSettings& settings, sound::TSoundPlayer* sound,
+                 std::optional<uint32_t> manualStart = std::nullopt);
 
     // Stops the worker if the owner has not.
     ~TSaverBasics() override;
@@ -62,6 +57,10 @@ public:
 
     // Requests termination and waits until the worker has ended, running its pending tick.
     void Stop();
+
+    // The system's password check is showing its dialog over the target: the next repaint ends
+    // the running transition and restores the screen whole (main thread).
+    void PasswordDialogShown() { passwordDialogShown_ = true; }
 
     // One step of the engine at clock value `now`: a repaint, one transition cell, or a change
     // of screen. Runs on the main thread.
@@ -81,9 +80,6 @@ protected:
     void Execute() override;
 
 private:
-    TSaverBasics(TDrawTarget& target, bool fullScreen, const QRect& targetRect, sound::TSoundPlayer* sound,
-                 sound::TfrmMID* frmMID, std::optional<uint32_t> manualStart);
-
     // Whether the steps before the hold time ends can only do nothing, so the worker sleeps
     // until then or until a repaint request.
     bool Holding() const;
@@ -101,6 +97,9 @@ private:
     int FillStyle() const;
 
     TDrawTarget* target_;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
+    bool passwordDialogShown_ = false;
     TRect damageRect_;
     int targetWidth_ = 0;
     int targetHeight_ = 0;

@@ -2,28 +2,26 @@
 
 #include "designer/document/ScreenDesign.h"
 #include "imaging/BuiltInResources.h"
-#include "imaging/ImageKind.h"
 #include "imaging/ImageLoading.h"
 #include "platform/AnsiText.h"
 #include "platform/Canvas.h"
 #include "platform/DriveTable.h"
-#include "saver/compose/ScreenComposer.h"
+#include "settings/CodedValues.h"
 #include "sound/SoundList.h"
 
-#include <filesystem>
 #include <fstream>
 #include <new>
 
 namespace saver {
 
 using imaging::StringList;
-using imaging::ImageKind::BitmapFile;
-using imaging::ImageKind::BuiltIn;
-using imaging::ImageKind::MetafileFile;
+using settings::ImageKind::BitmapFile;
+using settings::ImageKind::BuiltIn;
+using settings::ImageKind::MetafileFile;
+namespace FillStyle = settings::FillStyle;
 
 namespace {
 
-constexpr int DirectorySource = 3;
 constexpr const char* ImageMasks[] = {"*.bmp", "*.gif", "*.jpg", "*.jpeg", "*.wmf", "*.emf"};
 
 // A message line is kept to this many characters: far more than any screen shows, and wrapping
@@ -33,36 +31,14 @@ constexpr size_t MaxMessageLineChars = 4096;
 // Enough bytes for the kept characters, and one more character to cut away a partial one.
 constexpr size_t MaxLineBytes = (MaxMessageLineChars + 1) * 4;
 
-// A line cut short may end inside a UTF-8 character, which would make the whole line read as
-// Windows-1252; the partial character goes.
-void DropPartialCharacter(std::string& bytes)
-{
-    size_t start = bytes.size();
-    while (start > 0 && (static_cast<unsigned char>(bytes[start - 1]) & 0xC0) == 0x80)
-        --start;
-    if (start > 0 && static_cast<unsigned char>(bytes[start - 1]) >= 0xC0)
-        bytes.resize(start - 1);
-}
-
 bool IsFileKind(int kind)
 {
     return kind == MetafileFile || kind == BitmapFile;
 }
 
-std::optional<std::filesystem::path> ExistingHostPath(const std::string& path, bool directory)
-{
-    const auto host = platform::ToHostPath(path);
-    std::error_code error;
-    if (!host)
-        return std::nullopt;
-    const bool exists = directory ? std::filesystem::is_directory(*host, error)
-                                  : std::filesystem::is_regular_file(*host, error);
-    return exists ? std::optional<std::filesystem::path>(*host) : std::nullopt;
-}
-
 // The lines of a text file, ended by CR LF, LF or CR. `failed` tells that reading stopped
 // early; the lines read until then are kept.
-StringList ReadTextLines(const std::filesystem::path& hostPath, bool& failed)
+StringList ReadTextLines(const std::string& hostPath, bool& failed)
 {
     StringList lines;
     std::ifstream file(hostPath, std::ios::binary);
@@ -73,7 +49,7 @@ StringList ReadTextLines(const std::filesystem::path& hostPath, bool& failed)
     char c;
     auto endLine = [&] {
         if (truncated)
-            DropPartialCharacter(line);
+            line = platform::WithoutPartialLastCharacter(std::move(line));
         truncated = false;
         lines.push_back(platform::CutToChars(platform::AnsiToUtf8(line), MaxMessageLineChars));
         line.clear();
@@ -110,11 +86,6 @@ StringList ListImageFolder(const std::string& folder)
     return files;
 }
 
-platform::LogPalette PaletteOf(const platform::TBitmap& bitmap)
-{
-    return bitmap.Palette().empty() ? nullptr : &bitmap.Palette();
-}
-
 // Entry `index` of `list`, which moves on and starts over at the end; `random` reshuffles the
 // list whenever it starts over.
 const std::string& NextEntry(StringList& list, int32_t& index, bool random)
@@ -131,25 +102,20 @@ const std::string& NextEntry(StringList& list, int32_t& index, bool random)
 
 } // namespace
 
-TScreenSource::TScreenSource(int screenWidth, int screenHeight, bool lowColour, sound::TSoundPlayer* sound,
-                             const std::atomic<bool>& terminated)
-    : screenWidth_(screenWidth), screenHeight_(screenHeight), lowColour_(lowColour), sound_(sound),
-      terminated_(terminated)
+TScreenSource::TScreenSource(const settings::TScrnSavSettings& settings, int screenWidth, int screenHeight,
+                             bool lowColour, sound::TSoundPlayer* sound, const std::atomic<bool>& terminated)
+    : lowColour_(lowColour), sound_(sound), terminated_(terminated), settings_(settings),
+      pictures_(screenWidth, screenHeight)
 {
-    settings_.Read();
     // Painting the next screen over the last is offered only above 256 colours.
-    if (lowColour_ && settings_.TransFillColors == 2)
-        settings_.TransFillColors = 0;
-
-    composedBitmap_.SetSize(screenWidth_, screenHeight_);
-    if (!composedBitmap_.Empty())
-        composedBitmap_.Canvas().FillRect(QRect(0, 0, screenWidth_, screenHeight_), 0);
+    if (lowColour_ && settings_.TransFillColors == FillStyle::None)
+        settings_.TransFillColors = FillStyle::Black;
 
     settings_.ImageErrorLine.clear();
     settings_.BackgroundErrorLine.clear();
     settings_.SoundErrorLine.clear();
 
-    if (settings_.ScreenDesignerOnOff != 0 && ExistingHostPath(settings_.ScreenDesignerFilePath, false))
+    if (settings_.ScreenDesignerOnOff != 0 && platform::ExistingHostPath(settings_.ScreenDesignerFilePath))
         ReadDesignFile();
     else
         settings_.ScreenDesignerOnOff = 0;
@@ -161,10 +127,12 @@ TScreenSource::TScreenSource(int screenWidth, int screenHeight, bool lowColour, 
         LoadMainImage();
         if (settings_.SoundOnOff != 0 && sound_)
             soundList_ = sound::BuildSoundFolderList(settings_.SoundDirectory);
-        if (settings_.MainSingleFileOrDirectory != DirectorySource &&
-            settings_.BKSingleFileOrDirectory != DirectorySource && !topFromFile_ && !bottomFromFile_)
+        if (settings_.MainSingleFileOrDirectory != settings::SourceMode::Directory &&
+            settings_.BKSingleFileOrDirectory != settings::SourceMode::Directory && !topFromFile_ &&
+            !bottomFromFile_)
             Compose();
     }
+    pictures_.TakePalettes(lowColour_);
     CheckFillStyle();
 }
 
@@ -206,7 +174,7 @@ void TScreenSource::LoadMessageFile(std::string& message, std::optional<StringLi
     if (!imaging::IsFullPath(message))
         return;
     const std::string path = message;
-    const auto host = ExistingHostPath(path, false);
+    const auto host = platform::ExistingHostPath(path);
     if (!host) {
         message = "Text File Missing: " + path;
         return;
@@ -233,19 +201,21 @@ void TScreenSource::LoadBackground()
 {
     const int kind = settings_.BackgroundFileType;
     auto load = [this] {
-        imaging::LoadBackgroundImage(settings_, backgroundBitmap_, backgroundMetafile_, false);
+        imaging::LoadBackgroundImage(settings_, pictures_.BackgroundBitmap, pictures_.BackgroundMetafile,
+                                     false);
     };
     if (kind == BuiltIn) {
         if (settings_.RandomiseBackgrounds != 0)
-            imaging::LoadResourceGif(imaging::RandomBackgroundName(), backgroundBitmap_);
+            imaging::LoadResourceGif(imaging::RandomBackgroundName(), pictures_.BackgroundBitmap);
         else if (imaging::IsFullPath(settings_.BackgroundName))
-            settings_.BackgroundFileType = imaging::ImageKind::None;
+            settings_.BackgroundFileType = settings::ImageKind::None;
         else
-            imaging::LoadResourceGif(settings_.BackgroundName, backgroundBitmap_);
-    } else if (IsFileKind(kind) && settings_.BKSingleFileOrDirectory == DirectorySource) {
+            imaging::LoadResourceGif(settings_.BackgroundName, pictures_.BackgroundBitmap);
+    } else if (IsFileKind(kind) && settings_.BKSingleFileOrDirectory == settings::SourceMode::Directory) {
         OpenFolder({settings_.BackgroundName, settings_.BKSingleFileOrDirectory, backDirMode_, backFiles_,
                     load, [this](imaging::FolderProblem problem) {
-                        imaging::ShowBackgroundFolderPlaceholder(settings_, backgroundBitmap_, problem);
+                        imaging::ShowBackgroundFolderPlaceholder(settings_, pictures_.BackgroundBitmap,
+                                                                 problem);
                     }});
     } else if (IsFileKind(kind)) {
         load();
@@ -255,16 +225,18 @@ void TScreenSource::LoadBackground()
 void TScreenSource::LoadMainImage()
 {
     const int kind = settings_.FileType;
-    auto load = [this] { imaging::LoadMainImage(settings_, mainImageBitmap_, mainImageMetafile_, false); };
+    auto load = [this] {
+        imaging::LoadMainImage(settings_, pictures_.MainBitmap, pictures_.MainMetafile, false);
+    };
     if (kind == BuiltIn) {
         if (imaging::IsFullPath(settings_.MainImageName))
-            settings_.FileType = imaging::ImageKind::None;
+            settings_.FileType = settings::ImageKind::None;
         else
-            imaging::LoadResourceMetafile(settings_.MainImageName, mainImageMetafile_);
-    } else if (IsFileKind(kind) && settings_.MainSingleFileOrDirectory == DirectorySource) {
+            imaging::LoadResourceMetafile(settings_.MainImageName, pictures_.MainMetafile);
+    } else if (IsFileKind(kind) && settings_.MainSingleFileOrDirectory == settings::SourceMode::Directory) {
         OpenFolder({settings_.MainImageName, settings_.MainSingleFileOrDirectory, mainDirMode_, mainFiles_,
                     load, [this](imaging::FolderProblem problem) {
-                        imaging::ShowMainFolderPlaceholder(settings_, mainImageMetafile_, problem);
+                        imaging::ShowMainFolderPlaceholder(settings_, pictures_.MainMetafile, problem);
                     }});
     } else if (IsFileKind(kind)) {
         load();
@@ -277,18 +249,19 @@ void TScreenSource::OpenFolder(const TFolderSlot& slot)
 {
     slot.dirMode = true;
     slot.files.emplace();
-    const bool exists = ExistingHostPath(slot.name, true).has_value();
+    const bool exists = platform::ExistingHostPath(slot.name, platform::EntryKind::Folder).has_value();
     if (exists)
         *slot.files = ListImageFolder(slot.name);
     if (!exists || slot.files->empty()) {
         slot.showPlaceholder(exists ? imaging::FolderProblem::Empty : imaging::FolderProblem::Missing);
-        slot.source = 0;
+        slot.source = settings::SourceMode::BuiltInOrNone;
         slot.dirMode = false;
     } else if (slot.files->size() == 1) {
         slot.dirMode = false;
         slot.name = slot.files->front();
         slot.load();
-        slot.source = settings_.TransOnOff != 0 ? 0 : 1;
+        slot.source = settings_.TransOnOff != 0 ? settings::SourceMode::BuiltInOrNone
+                                                : settings::SourceMode::SingleFile;
     }
 }
 
@@ -296,20 +269,21 @@ void TScreenSource::OpenFolder(const TFolderSlot& slot)
 // in black instead.
 void TScreenSource::CheckFillStyle()
 {
-    if (settings_.TransFillColors != 2 || settings_.TransOnOff == 0)
+    if (settings_.TransFillColors != FillStyle::None || settings_.TransOnOff == 0)
         return;
     if (!mainDirMode_ && !backDirMode_ && !DesignMode()) {
-        if (settings_.RandomiseBackgrounds == 0 || settings_.BKSingleFileOrDirectory == 1)
-            settings_.TransFillColors = 0;
+        if (settings_.RandomiseBackgrounds == 0 ||
+            settings_.BKSingleFileOrDirectory == settings::SourceMode::SingleFile)
+            settings_.TransFillColors = FillStyle::Black;
     }
     auto unchanging = [](const std::optional<StringList>& own, const std::optional<StringList>& other) {
         return own && ((other && own->size() == 1 && other->size() == 1) || (!other && own->size() == 1));
     };
     if (unchanging(mainFiles_, backFiles_) || unchanging(backFiles_, mainFiles_))
-        settings_.TransFillColors = 0;
+        settings_.TransFillColors = FillStyle::Black;
     if (DesignMode() && designScreens_.size() == 1) {
-        settings_.TransFillColors = 0;
-        designScreens_.front().FillStyle = 0;
+        settings_.TransFillColors = FillStyle::Black;
+        designScreens_.front().FillStyle = FillStyle::Black;
     }
 }
 
@@ -330,7 +304,7 @@ void TScreenSource::PrepareNextSettingsScreen()
 
     const bool randomTile = settings_.BackgroundFileType == BuiltIn && settings_.RandomiseBackgrounds != 0;
     if (backDirMode_) {
-        if (settings_.BKDirRandomOrSort == 1 && backIndex_ == 0)
+        if (settings_.BKDirRandomOrSort == settings::DirectoryOrder::Random && backIndex_ == 0)
             imaging::ShuffleList(*backFiles_);
         if (Terminated())
             return;
@@ -341,13 +315,14 @@ void TScreenSource::PrepareNextSettingsScreen()
             settings_.BackgroundFileType = BitmapFile;
             settings_.BackgroundErrorLine.clear();
         }
-        imaging::LoadBackgroundImage(settings_, backgroundBitmap_, backgroundMetafile_, false);
+        imaging::LoadBackgroundImage(settings_, pictures_.BackgroundBitmap, pictures_.BackgroundMetafile,
+                                     false);
     } else if (randomTile) {
-        imaging::LoadResourceGif(imaging::RandomBackgroundName(), backgroundBitmap_);
+        imaging::LoadResourceGif(imaging::RandomBackgroundName(), pictures_.BackgroundBitmap);
     }
 
     if (mainDirMode_) {
-        if (settings_.MainDirRandomOrSort == 1 && mainIndex_ == 0)
+        if (settings_.MainDirRandomOrSort == settings::DirectoryOrder::Random && mainIndex_ == 0)
             imaging::ShuffleList(*mainFiles_);
         settings_.MainImageName = NextEntry(*mainFiles_, mainIndex_, false);
         if (Terminated())
@@ -356,7 +331,7 @@ void TScreenSource::PrepareNextSettingsScreen()
             settings_.FileType = MetafileFile;
             settings_.ImageErrorLine.clear();
         }
-        imaging::LoadMainImage(settings_, mainImageBitmap_, mainImageMetafile_, false);
+        imaging::LoadMainImage(settings_, pictures_.MainBitmap, pictures_.MainMetafile, false);
     }
 
     if (mainDirMode_ || backDirMode_ || topFromFile_ || bottomFromFile_ || randomTile) {
@@ -374,31 +349,31 @@ void TScreenSource::PrepareNextDesignScreen()
         designer::ShuffleScreens(designScreens_);
     const designer::TScreenRec& screen = designScreens_[designScreenIndex_];
     designer::ApplyScreen(settings_, screen);
-    imaging::LoadMainImage(settings_, mainImageBitmap_, mainImageMetafile_, false);
+    imaging::LoadMainImage(settings_, pictures_.MainBitmap, pictures_.MainMetafile, false);
     if (Terminated())
         return;
-    imaging::LoadBackgroundImage(settings_, backgroundBitmap_, backgroundMetafile_, false);
+    imaging::LoadBackgroundImage(settings_, pictures_.BackgroundBitmap, pictures_.BackgroundMetafile, false);
     if (Terminated())
         return;
     Compose();
     if ((screen.SoundOn != 0 || settings_.SoundInterrupt != 0) && settings_.SoundSDOnOff != 0 && sound_)
         sound::DesignModeSoundStep(*sound_, settings_, soundList_ ? &*soundList_ : nullptr, soundIndex_,
                                    screen.SoundOn != 0, screen.SoundFile);
-    if (lowColour_ && settings_.TransFillColors == 2)
-        settings_.TransFillColors = 0;
+    if (lowColour_ && settings_.TransFillColors == FillStyle::None)
+        settings_.TransFillColors = FillStyle::Black;
     if (++designScreenIndex_ >= designScreens_.size())
         designScreenIndex_ = 0;
 }
 
 void TScreenSource::Compose()
 {
-    ComposeScreen(composedBitmap_, backgroundBitmap_, mainImageBitmap_, settings_, mainImageMetafile_,
-                  backgroundMetafile_);
+    pictures_.TakePalettes(lowColour_);
+    pictures_.Compose(settings_);
 }
 
 void TScreenSource::RealizePalettes(platform::TCanvas& canvas) const
 {
-    RealizeScreenPalettes(canvas, PaletteOf(mainImageBitmap_), PaletteOf(backgroundBitmap_), settings_);
+    pictures_.RealizePalettes(canvas, settings_);
 }
 
 } // namespace saver

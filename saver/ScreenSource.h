@@ -3,8 +3,7 @@
 #include "designer/document/ScreenRec.h"
 #include "imaging/FileRoutines.h"
 #include "imaging/ImageLoading.h"
-#include "platform/Bitmap.h"
-#include "platform/metafile/Metafile.h"
+#include "saver/compose/DrawingObjects.h"
 #include "settings/ScrnSavSettings.h"
 
 #include <atomic>
@@ -29,12 +28,12 @@ namespace saver {
 // the same code.
 class TScreenSource {
 public:
-    // Reads the settings and the design file, lists the folders and text files, loads the first
-    // pictures and composes an unchanging screen. `sound` plays the sounds (null: no sound, as
-    // in the preview); `lowColour` is a display of 8 bits or fewer; `terminated` cuts a screen
-    // change short before a further load or composition.
-    TScreenSource(int screenWidth, int screenHeight, bool lowColour, sound::TSoundPlayer* sound,
-                  const std::atomic<bool>& terminated);
+    // Takes its own copy of the settings, reads the design file, lists the folders and text
+    // files, loads the first pictures and composes an unchanging screen. `sound` plays the sounds
+    // (null: no sound, as in the preview); `lowColour` is a display of 8 bits or fewer;
+    // `terminated` cuts a screen change short before a further load or composition.
+    TScreenSource(const settings::TScrnSavSettings& settings, int screenWidth, int screenHeight,
+                  bool lowColour, sound::TSoundPlayer* sound, const std::atomic<bool>& terminated);
 
     // The next screen into ComposedBitmap(), with its sound step.
     void PrepareNextScreen();
@@ -44,9 +43,7 @@ public:
 
     bool DesignMode() const { return settings_.ScreenDesignerOnOff != 0; }
     const settings::TScrnSavSettings& Settings() const { return settings_; }
-    const platform::TBitmap& ComposedBitmap() const { return composedBitmap_; }
-    platform::TBitmap& ComposedBitmap() { return composedBitmap_; }
-    size_t DesignScreenCount() const { return designScreens_.size(); }
+    const platform::TBitmap& ComposedBitmap() const { return pictures_.Composition; }
     const std::optional<imaging::StringList>& SoundList() const { return soundList_; }
 
 private:
@@ -72,8 +69,6 @@ private:
     void Compose();
     bool Terminated() const { return terminated_.load(); }
 
-    int screenWidth_;
-    int screenHeight_;
     bool lowColour_;
     sound::TSoundPlayer* sound_;
     const std::atomic<bool>& terminated_;
@@ -83,11 +78,7 @@ private:
     bool mainDirMode_ = false;
     bool topFromFile_ = false;
     bool bottomFromFile_ = false;
-    platform::TMetafile mainImageMetafile_;
-    platform::TMetafile backgroundMetafile_;
-    platform::TBitmap composedBitmap_;
-    platform::TBitmap mainImageBitmap_;
-    platform::TBitmap backgroundBitmap_;
+    TDrawingObjects pictures_;
     int32_t mainIndex_ = 0;
     int32_t backIndex_ = 0;
     int32_t topIndex_ = 0;

@@ -100,26 +100,12 @@ const std::vector<Entry>& Table()
     return table;
 }
 
-// A value cut by the buffer may end inside a UTF-8 character; dropping that piece keeps the rest
-// readable as UTF-8. The characters kept still exceed what a value may hold.
-std::string WithoutPartialLastCharacter(std::string bytes)
-{
-    for (size_t back = 1; back <= std::min<size_t>(4, bytes.size()); ++back) {
-        const auto byte = static_cast<uint8_t>(bytes[bytes.size() - back]);
-        if ((byte & 0xC0) == 0x80)
-            continue;
-        const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        if (length > back)
-            bytes.erase(bytes.size() - back);
-        break;
-    }
-    return bytes;
-}
-
+// A value cut by the buffer keeps more characters than a value may hold, so losing a partial
+// last one costs nothing.
 std::string StoredText(const std::string& bytes, bool cut)
 {
-    return platform::CutToChars(platform::AnsiToUtf8(cut ? WithoutPartialLastCharacter(bytes) : bytes),
-                                MaxTextChars);
+    return platform::CutToChars(
+        platform::AnsiToUtf8(cut ? platform::WithoutPartialLastCharacter(bytes) : bytes), MaxTextChars);
 }
 
 void InitSodium()

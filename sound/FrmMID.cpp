@@ -1,6 +1,7 @@
 #include "sound/FrmMID.h"
 
 #include "platform/AudioError.h"
+#include "platform/DriveTable.h"
 #include "platform/MessageBox.h"
 
 namespace sound {
@@ -55,7 +56,7 @@ int TfrmMID::PlayerStatus()
 void TfrmMID::PlaySoundFile(const std::string& path)
 {
     EndCurrentSound();
-    if (path.empty() || !SoundFileExists(path)) {
+    if (path.empty() || !platform::ExistingHostPath(path)) {
         return;
     }
     try {

@@ -1,6 +1,7 @@
 #include "sound/SoundList.h"
 
 #include "platform/AnsiText.h"
+#include "platform/DriveTable.h"
 
 namespace sound {
 
@@ -19,7 +20,7 @@ void PlayEntry(TSoundPlayer& player, settings::TScrnSavSettings& settings, const
         soundIndex = 0;
     }
     const std::string& entry = list[soundIndex];
-    if (SoundFileExists(entry)) {
+    if (platform::ExistingHostPath(entry)) {
         player.PlaySoundFile(entry);
     } else {
         settings.SoundErrorLine = SoundMissingPrefix + entry;
@@ -96,7 +97,7 @@ void DesignModeSoundStep(TSoundPlayer& player, settings::TScrnSavSettings& setti
         player.StopSound();
         player.Close();
     }
-    if (SoundFileExists(screenSoundFile)) {
+    if (platform::ExistingHostPath(screenSoundFile)) {
         player.PlaySoundFile(screenSoundFile);
     } else {
         settings.SoundErrorLine =

@@ -16,7 +16,4 @@ public:
     virtual void Close() = 0;
 };
 
-// Whether a Windows-form path names an existing plain file (not a folder).
-bool SoundFileExists(const std::string& path);
-
 } // namespace sound

@@ -1,6 +1,5 @@
 #include "saver/compose/ScreenComposer.h"
 
-#include "imaging/ImageKind.h"
 #include "imaging/ImageLoading.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
@@ -8,11 +7,11 @@
 #include "platform/metafile/Metafile.h"
 #include "saver/compose/MessageWrap.h"
 #include "saver/compose/ScreenGeometry.h"
+#include "settings/CodedValues.h"
 #include "settings/ColorValue.h"
 #include "settings/ScrnSavSettings.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <vector>
 
 namespace saver {
@@ -31,10 +30,10 @@ constexpr platform::ColorRef Red = 0x0000FF;
 constexpr platform::ColorRef Green = 0x00FF00;
 constexpr platform::ColorRef Yellow = 0x00FFFF;
 
-constexpr int KindSolid = imaging::ImageKind::SolidColor;
-constexpr int KindBuiltIn = imaging::ImageKind::BuiltIn;
-constexpr int KindMetafile = imaging::ImageKind::MetafileFile;
-constexpr int KindBitmap = imaging::ImageKind::BitmapFile;
+constexpr int KindSolid = settings::ImageKind::SolidColor;
+constexpr int KindBuiltIn = settings::ImageKind::BuiltIn;
+constexpr int KindMetafile = settings::ImageKind::MetafileFile;
+constexpr int KindBitmap = settings::ImageKind::BitmapFile;
 
 struct MessageStyle {
     const std::string& text;
@@ -42,7 +41,7 @@ struct MessageStyle {
     int size;
     bool bold, italic, underline, strikeout;
     platform::ColorRef color;
-    int position; // 0 left, 1 centre, 2 right
+    int position; // a settings::TextPosition
 };
 
 MessageStyle TopStyle(const TScrnSavSettings& s)
@@ -82,25 +81,23 @@ int LineX(const TCanvas& canvas, const MessageStyle& style, const std::string& l
           int margin)
 {
     switch (style.position) {
-    case 0:
+    case settings::TextPosition::Left:
         return margin;
-    case 2:
+    case settings::TextPosition::Right:
         return screenWidth - canvas.TextWidth(line) - margin;
     default:
         return (screenWidth - canvas.TextWidth(line)) / 2;
     }
 }
 
-// The mask of C:\Pics\dog.bmp is C:\Pics\dog.msk: black where the image shows, white where the
-// background shows through. Empty when there is none or it cannot be read.
+// Empty when there is no mask or it cannot be read.
 void LoadMask(const std::string& imageName, TBitmap& mask)
 {
     if (imageName.size() < 3)
         return;
     const std::string maskName = imageName.substr(0, imageName.size() - 3) + "msk";
-    const auto host = platform::ToHostPath(maskName);
-    std::error_code error;
-    if (!host || !std::filesystem::is_regular_file(*host, error))
+    const auto host = platform::ExistingHostPath(maskName);
+    if (!host)
         return;
     try {
         switch (imaging::DetectFileSignature(maskName)) {
@@ -116,30 +113,6 @@ void LoadMask(const std::string& imageName, TBitmap& mask)
     } catch (const std::exception&) {
         mask.Clear();
     }
-}
-
-// Draws the main image bitmap at `rect` (natural size when `stretch` is false), through its mask
-// when it has one.
-void DrawMainBitmap(TCanvas& canvas, const TBitmap& image, const std::string& imageName, const TRect& rect,
-                    bool stretch)
-{
-    TBitmap mask;
-    LoadMask(imageName, mask);
-    auto draw = [&](const TBitmap& bitmap) {
-        if (stretch)
-            canvas.StretchDraw(rect.ToQRect(), bitmap);
-        else
-            canvas.Draw(rect.left, rect.top, bitmap);
-    };
-    if (mask.Empty()) {
-        draw(image);
-        return;
-    }
-    canvas.copyMode = CopyMode::SrcAnd;
-    draw(mask);
-    canvas.copyMode = CopyMode::SrcPaint;
-    draw(image);
-    canvas.copyMode = CopyMode::SrcCopy;
 }
 
 void DrawErrorLines(TCanvas& canvas, const TScrnSavSettings& s)
@@ -178,6 +151,28 @@ void RealizeBehind(TCanvas& canvas, platform::LogPalette palette)
 
 } // namespace
 
+void DrawMaskedBitmap(TCanvas& canvas, const TBitmap& image, const std::string& imageName, const QRect& rect,
+                      bool stretch)
+{
+    TBitmap mask;
+    LoadMask(imageName, mask);
+    auto draw = [&](const TBitmap& bitmap) {
+        if (stretch)
+            canvas.StretchDraw(rect, bitmap);
+        else
+            canvas.Draw(rect.left(), rect.top(), bitmap);
+    };
+    if (mask.Empty()) {
+        draw(image);
+        return;
+    }
+    canvas.copyMode = CopyMode::SrcAnd;
+    draw(mask);
+    canvas.copyMode = CopyMode::SrcPaint;
+    draw(image);
+    canvas.copyMode = CopyMode::SrcCopy;
+}
+
 void TileGraphic(TCanvas& canvas, const TBitmap& bitmap, const TMetafile& metafile, int areaWidth, int kind,
                  int areaHeight)
 {
@@ -198,8 +193,9 @@ void TileGraphic(TCanvas& canvas, const TBitmap& bitmap, const TMetafile& metafi
     }
 }
 
-void ComposeScreen(TBitmap& target, TBitmap& backgroundBitmap, TBitmap& mainBitmap, const TScrnSavSettings& s,
-                   TMetafile& mainMetafile, TMetafile& backgroundMetafile)
+void ComposeScreen(TBitmap& target, const TBitmap& backgroundBitmap, const TBitmap& mainBitmap,
+                   const TScrnSavSettings& s, const TMetafile& mainMetafile,
+                   const TMetafile& backgroundMetafile)
 {
     const int sw = target.Width();
     const int sh = target.Height();
@@ -229,9 +225,12 @@ void ComposeScreen(TBitmap& target, TBitmap& backgroundBitmap, TBitmap& mainBitm
         const int w = mainBitmap.Width(), h = mainBitmap.Height();
         const int x = w < sw ? (sw - w) / 2 : 0;
         const int y = h < sh ? (sh - h) / 2 : 0;
-        DrawMainBitmap(canvas, mainBitmap, s.MainImageName, {x, y, x + w, y + h}, false);
+        DrawMaskedBitmap(canvas, mainBitmap, s.MainImageName, QRect(x, y, w, h), false);
     }
 
+    // A message that runs past the bottom of the screen ends the whole composition, not only its
+    // own lines: the image and the error lines are then left out on purpose, so that screens made
+    // with such messages keep looking as they always have.
     std::vector<std::string> lines;
     int freeTop = margin;
     const MessageStyle top = TopStyle(s);
@@ -277,7 +276,7 @@ void ComposeScreen(TBitmap& target, TBitmap& backgroundBitmap, TBitmap& mainBitm
             anyMessage ? FitRect(sw, bandHeight, mainBitmap.Width(), mainBitmap.Height()).Offset(0, freeTop)
                        : FitRect(sw, sh, mainBitmap.Width(), mainBitmap.Height());
         if (!r.IsEmpty())
-            DrawMainBitmap(canvas, mainBitmap, s.MainImageName, r, true);
+            DrawMaskedBitmap(canvas, mainBitmap, s.MainImageName, r.ToQRect(), true);
     }
 
     DrawErrorLines(canvas, s);

@@ -2,6 +2,9 @@
 
 #include "platform/Palette.h"
 
+#include <QRect>
+#include <string>
+
 namespace platform {
 class TBitmap;
 class TCanvas;
@@ -16,9 +19,15 @@ namespace saver {
 
 // Draws one whole screen (background, main image, messages, error lines) into `target`, which is
 // as large as the display.
-void ComposeScreen(platform::TBitmap& target, platform::TBitmap& backgroundBitmap,
-                   platform::TBitmap& mainBitmap, const settings::TScrnSavSettings& settings,
-                   platform::TMetafile& mainMetafile, platform::TMetafile& backgroundMetafile);
+void ComposeScreen(platform::TBitmap& target, const platform::TBitmap& backgroundBitmap,
+                   const platform::TBitmap& mainBitmap, const settings::TScrnSavSettings& settings,
+                   const platform::TMetafile& mainMetafile, const platform::TMetafile& backgroundMetafile);
+
+// Draws a bitmap at `rect` (natural size when `stretch` is false) through the mask file beside
+// it, when there is one: the mask of C:\Pics\dog.bmp is C:\Pics\dog.msk, black where the image
+// shows and white where what is below shows through. The mask is ANDed, then the image ORed.
+void DrawMaskedBitmap(platform::TCanvas& canvas, const platform::TBitmap& image, const std::string& imageName,
+                      const QRect& rect, bool stretch);
 
 // Covers the area with natural-size copies of a bitmap (kind 6, or 4 for a tile) or a metafile
 // (kind 5) from the top left corner.

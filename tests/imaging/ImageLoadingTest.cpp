@@ -1,12 +1,12 @@
 #include "imaging/ImageLoading.h"
 
 #include "imaging/BuiltInResources.h"
-#include "imaging/ImageKind.h"
 #include "platform/Bitmap.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/metafile/Metafile.h"
+#include "settings/CodedValues.h"
 #include "settings/ScrnSavSettings.h"
 #include "tests/common/TempDir.h"
 #include "tests/imaging/ImageFixtures.h"
@@ -158,7 +158,7 @@ TEST_F(ImageLoadingTest, MainImageFailuresBecomePlaceholdersWithErrorLines)
         settings.ImageErrorLine = "an earlier error";
         metafile.Clear();
         EXPECT_FALSE(LoadMainImage(settings, bitmap, metafile, false)) << c.name;
-        EXPECT_EQ(settings.FileType, ImageKind::BuiltIn);
+        EXPECT_EQ(settings.FileType, settings::ImageKind::BuiltIn);
         EXPECT_EQ(settings.MainImageName, c.name);
         EXPECT_EQ(settings.ImageErrorLine, c.line);
         platform::TMetafile expected;
@@ -184,10 +184,10 @@ TEST_F(ImageLoadingTest, BackgroundFailuresBecomePlaceholdersWithErrorLines)
     for (const auto& c : cases) {
         settings::TScrnSavSettings settings;
         settings.BackgroundName = c.name;
-        settings.BackgroundFileType = ImageKind::BitmapFile;
+        settings.BackgroundFileType = settings::ImageKind::BitmapFile;
         bitmap.SetSize(9, 9);
         EXPECT_FALSE(LoadBackgroundImage(settings, bitmap, metafile, false)) << c.name;
-        EXPECT_EQ(settings.BackgroundFileType, ImageKind::BuiltIn);
+        EXPECT_EQ(settings.BackgroundFileType, settings::ImageKind::BuiltIn);
         EXPECT_EQ(settings.BackgroundErrorLine, c.line);
         platform::TBitmap expected;
         ASSERT_TRUE(LoadResourceGif(c.placeholder, expected));
@@ -200,13 +200,13 @@ TEST_F(ImageLoadingTest, SuccessfulLoadsSetTheKindTheFileHas)
 {
     settings::TScrnSavSettings settings;
     settings.MainImageName = "D:\\drawing.wmf";
-    settings.FileType = ImageKind::BitmapFile;
+    settings.FileType = settings::ImageKind::BitmapFile;
     settings.BackgroundName = "D:\\pic.bmp";
-    settings.BackgroundFileType = ImageKind::MetafileFile;
+    settings.BackgroundFileType = settings::ImageKind::MetafileFile;
     EXPECT_TRUE(LoadMainImage(settings, bitmap, metafile, true));
-    EXPECT_EQ(settings.FileType, ImageKind::MetafileFile);
+    EXPECT_EQ(settings.FileType, settings::ImageKind::MetafileFile);
     EXPECT_TRUE(LoadBackgroundImage(settings, bitmap, metafile, true));
-    EXPECT_EQ(settings.BackgroundFileType, ImageKind::BitmapFile);
+    EXPECT_EQ(settings.BackgroundFileType, settings::ImageKind::BitmapFile);
     EXPECT_EQ(bitmap.Width(), 3);
     EXPECT_TRUE(settings.ImageErrorLine.empty());
     EXPECT_TRUE(settings.BackgroundErrorLine.empty());
@@ -214,7 +214,7 @@ TEST_F(ImageLoadingTest, SuccessfulLoadsSetTheKindTheFileHas)
 
 TEST_F(ImageLoadingTest, OtherKindsLoadNothing)
 {
-    for (int kind : {ImageKind::None, ImageKind::SolidColor, 1, 3}) {
+    for (int kind : {settings::ImageKind::None, settings::ImageKind::SolidColor, 1, 3}) {
         settings::TScrnSavSettings settings;
         settings.MainImageName = settings.BackgroundName = "D:\\gone.bmp";
         settings.FileType = settings.BackgroundFileType = kind;
@@ -231,9 +231,9 @@ TEST_F(ImageLoadingTest, MissingBuiltInPicturesAreReportedInEveryMode)
 {
     settings::TScrnSavSettings settings;
     settings.MainImageName = "no such picture";
-    settings.FileType = ImageKind::BuiltIn;
+    settings.FileType = settings::ImageKind::BuiltIn;
     settings.BackgroundName = "Back40";
-    settings.BackgroundFileType = ImageKind::BuiltIn;
+    settings.BackgroundFileType = settings::ImageKind::BuiltIn;
     EXPECT_FALSE(LoadMainImage(settings, bitmap, metafile, false));
     EXPECT_TRUE(LoadBackgroundImage(settings, bitmap, metafile, false));
     EXPECT_EQ(bitmap.Width(), 9); // the previous background stays
@@ -252,14 +252,14 @@ TEST_F(ImageLoadingTest, BuiltInPicturesAreFoundInAnyLetterCase)
     for (const char* name : {"Back17", "back17"}) {
         settings::TScrnSavSettings settings;
         settings.BackgroundName = name;
-        settings.BackgroundFileType = ImageKind::BuiltIn;
+        settings.BackgroundFileType = settings::ImageKind::BuiltIn;
         EXPECT_TRUE(LoadBackgroundImage(settings, bitmap, metafile, false));
         EXPECT_EQ(bitmap.Image(), reference.Image()) << name;
     }
     for (const char* name : {"dogrun", "DogRun", "DOGRUN"}) {
         settings::TScrnSavSettings settings;
         settings.MainImageName = name;
-        settings.FileType = ImageKind::BuiltIn;
+        settings.FileType = settings::ImageKind::BuiltIn;
         EXPECT_TRUE(LoadMainImage(settings, bitmap, metafile, false)) << name;
         EXPECT_FALSE(metafile.Empty()) << name;
     }
@@ -272,23 +272,23 @@ TEST_F(ImageLoadingTest, FolderPlaceholdersSwitchTheSlotToASingleBuiltInPicture)
     REQUIRE_RESOURCE("dirMisGIF", "GIF");
     settings::TScrnSavSettings settings;
     settings.MainImageName = "D:\\holiday";
-    settings.FileType = ImageKind::BitmapFile;
+    settings.FileType = settings::ImageKind::BitmapFile;
     settings.MainSingleFileOrDirectory = 3;
     ShowMainFolderPlaceholder(settings, metafile, FolderProblem::Empty);
     EXPECT_FALSE(metafile.Empty());
-    EXPECT_EQ(settings.FileType, ImageKind::BuiltIn);
+    EXPECT_EQ(settings.FileType, settings::ImageKind::BuiltIn);
     EXPECT_EQ(settings.MainSingleFileOrDirectory, 1);
     EXPECT_EQ(settings.ImageErrorLine, "D:\\holiday");
 
     settings.BackgroundName = "D:\\tiles";
-    settings.BackgroundFileType = ImageKind::BitmapFile;
+    settings.BackgroundFileType = settings::ImageKind::BitmapFile;
     settings.BKSingleFileOrDirectory = 3;
     settings.RandomiseBackgrounds = 1;
     ShowBackgroundFolderPlaceholder(settings, bitmap, FolderProblem::Missing);
     platform::TBitmap expected;
     ASSERT_TRUE(LoadResourceGif("dirMisGIF", expected));
     EXPECT_EQ(bitmap.Image(), expected.Image());
-    EXPECT_EQ(settings.BackgroundFileType, ImageKind::BuiltIn);
+    EXPECT_EQ(settings.BackgroundFileType, settings::ImageKind::BuiltIn);
     EXPECT_EQ(settings.BKSingleFileOrDirectory, 1);
     EXPECT_EQ(settings.RandomiseBackgrounds, 0);
     EXPECT_EQ(settings.BackgroundErrorLine, "D:\\tiles");

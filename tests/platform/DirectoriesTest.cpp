@@ -26,7 +26,7 @@ TEST(Directories, WindowsDirectoryFollowsTheVariablesInOrderAndIsCreated)
         test::ScopedEnv windir("MIROVANE_WINDIR", under(c.windir));
         test::ScopedEnv xdg("XDG_CONFIG_HOME", under(c.xdg));
         test::ScopedEnv home("HOME", under(c.home));
-        const std::string folder = platform::WindowsDirectory();
+        const std::string folder = platform::WindowsHostDirectory();
         EXPECT_EQ(folder, (root / c.expected).string()) << c.expected;
         EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
     }

@@ -1,7 +1,8 @@
 #include "saver/SaverBasics.h"
 
+#include "platform/Canvas.h"
 #include "platform/Random.h"
-#include "saver/ScreenValues.h"
+#include "platform/Screen.h"
 #include "tests/saver/SaverTestSupport.h"
 
 #include <QCoreApplication>
@@ -29,15 +30,11 @@ constexpr QRgb Black = 0xFF000000;
 
 class SaverBasicsTest : public testing::Test, public SaverFixture {
 protected:
-    void SetUp() override { saver::TakeScreenSize(); }
-
     std::unique_ptr<TSaverBasics> Create(const TScrnSavSettings& s, bool fullScreen = true,
                                          sound::TSoundPlayer* player = nullptr)
     {
-        EXPECT_TRUE(s.Write());
         const QRect rect = target_->Image().rect();
-        return std::make_unique<TSaverBasics>(*target_, fullScreen, rect, player,
-                                              TSaverBasics::TManualTicks{start_});
+        return std::make_unique<TSaverBasics>(*target_, fullScreen, rect, s, player, start_);
     }
 
     // Ticks one millisecond apart until the running pass has drawn its last cell.
@@ -51,7 +48,7 @@ protected:
     {
         const auto origin = engine.CellOrder()[cell];
         return QRect(origin.x, origin.y, engine.CellWidth(), engine.CellHeight())
-            .intersected(QRect(0, 0, saver::ScreenWidth, saver::ScreenHeight));
+            .intersected(QRect(QPoint(0, 0), platform::ScreenSize()));
     }
 
     const QImage& Screen() const { return target_->Image(); }
@@ -81,10 +78,8 @@ protected:
 
     uint32_t start_ = 5000;
     uint32_t now_ = start_;
-    std::unique_ptr<OffscreenTarget> target_ = [] {
-        saver::TakeScreenSize();
-        return std::make_unique<OffscreenTarget>(saver::ScreenWidth, saver::ScreenHeight, Desktop);
-    }();
+    std::unique_ptr<OffscreenTarget> target_ = std::make_unique<OffscreenTarget>(
+        platform::ScreenSize().width(), platform::ScreenSize().height(), Desktop);
 };
 
 TEST_F(SaverBasicsTest, RepaintTransitionAndPlainPaths)
@@ -115,12 +110,17 @@ TEST_F(SaverBasicsTest, RepaintTransitionAndPlainPaths)
     EXPECT_EQ(Screen(), before);
 
     // ...unless the password dialog covered the screen: the reveal ends and the screen is whole.
-    saver::PasswordDialogShown = true;
+    engine->PasswordDialogShown();
     engine->AddDamage(QRect(10, 10, 5, 5));
     engine->Tick(++now_);
     EXPECT_EQ(engine->CellStep(), engine->CellCount());
-    EXPECT_FALSE(saver::PasswordDialogShown);
     EXPECT_EQ(Screen(), composed);
+
+    // The screen is restored once per showing of the dialog.
+    target_->Canvas().FillRect(Screen().rect(), 0xFF00FF); // the desktop's magenta as a colour value
+    engine->AddDamage(QRect(10, 10, 5, 5));
+    engine->Tick(++now_);
+    EXPECT_EQ(Screen().pixel(0, 0), Desktop);
 }
 
 TEST_F(SaverBasicsTest, PlainPathShowsEachScreenAfterItsHoldTime)
@@ -321,16 +321,14 @@ std::chrono::milliseconds ProcessCpuTime()
 TEST(SaverWorkerTest, PacesStepsSleepsThroughHoldsAndStopsPromptlyLeavingNoThread)
 {
     SaverFixture fixture;
-    saver::TakeScreenSize();
     auto s = SaverFixture::QuietSettings();
     s.TransOnOff = 1;
     s.TransFillColors = 0;
     s.TransDelay = 0;
-    ASSERT_TRUE(s.Write());
-    OffscreenTarget target(saver::ScreenWidth, saver::ScreenHeight, Desktop);
+    OffscreenTarget target(platform::ScreenSize().width(), platform::ScreenSize().height(), Desktop);
     const int threadsBefore = ThreadCount();
 
-    auto engine = std::make_unique<TSaverBasics>(target, true, target.Image().rect(), nullptr);
+    auto engine = std::make_unique<TSaverBasics>(target, true, target.Image().rect(), s, nullptr);
     const int stepDelay = engine->StepDelay();
     QElapsedTimer timer;
     timer.start();
@@ -351,9 +349,8 @@ TEST(SaverWorkerTest, PacesStepsSleepsThroughHoldsAndStopsPromptlyLeavingNoThrea
     // repaint request is still served at once.
     s.TransOnOff = 0;
     s.TransDelay = 60;
-    ASSERT_TRUE(s.Write());
     target.flushes.clear();
-    engine = std::make_unique<TSaverBasics>(target, true, target.Image().rect(), nullptr);
+    engine = std::make_unique<TSaverBasics>(target, true, target.Image().rect(), s, nullptr);
     RunEventLoop(100);
     ASSERT_EQ(target.flushes.size(), 2u); // the repaint, then the first screen
     const auto cpuBefore = ProcessCpuTime();

@@ -21,8 +21,7 @@ class ScreenSourceTest : public testing::Test, public SaverFixture {
 protected:
     std::unique_ptr<TScreenSource> Open(const TScrnSavSettings& s)
     {
-        EXPECT_TRUE(s.Write());
-        return std::make_unique<TScreenSource>(400, 300, false, nullptr, never_);
+        return std::make_unique<TScreenSource>(s, 400, 300, false, nullptr, never_);
     }
 
     // The value `field` takes on each of `screens` successive screens.

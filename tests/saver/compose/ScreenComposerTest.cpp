@@ -1,5 +1,7 @@
 #include "saver/compose/ScreenComposer.h"
 
+#include "saver/compose/DrawingObjects.h"
+
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Palette.h"
@@ -63,15 +65,13 @@ TScrnSavSettings BlankScreen()
     return s;
 }
 
-struct Screen {
-    TBitmap target, background, main;
-    TMetafile mainMetafile, backgroundMetafile;
-
-    Screen(int width, int height) { target.SetSize(width, height); }
+// The drawing objects of a screen, whose composition a test looks at.
+struct Screen : saver::TDrawingObjects {
+    using TDrawingObjects::TDrawingObjects;
     const QImage& Compose(const TScrnSavSettings& s)
     {
-        saver::ComposeScreen(target, background, main, s, mainMetafile, backgroundMetafile);
-        return target.Image();
+        TDrawingObjects::Compose(s);
+        return Composition.Image();
     }
 };
 
@@ -134,7 +134,7 @@ TEST(ComposeScreen, NaturalSizeBitmapIsCentredAndSizedBitmapFillsTheWidth)
     } cases[] = {{false, QRect(250, 200, 300, 200)}, {true, QRect(QPoint(0, 33), QPoint(799, 566))}};
     for (const Case& c : cases) {
         Screen screen(800, 600);
-        screen.main.Assign(Solid(300, 200, 0xFF0000FF));
+        screen.MainBitmap.Assign(Solid(300, 200, 0xFF0000FF));
         TScrnSavSettings s = BlankScreen();
         s.FileType = 6;
         s.SizeBitmap = c.sizeBitmap;
@@ -145,7 +145,7 @@ TEST(ComposeScreen, NaturalSizeBitmapIsCentredAndSizedBitmapFillsTheWidth)
 TEST(ComposeScreen, MessagesAreDrawnOverANaturalSizeBitmap)
 {
     Screen screen(800, 600);
-    screen.main.Assign(Solid(800, 600, 0xFF00FF00));
+    screen.MainBitmap.Assign(Solid(800, 600, 0xFF00FF00));
     TScrnSavSettings s = BlankScreen();
     s.FileType = 6;
     s.TopMessage = "HHHH";
@@ -159,7 +159,7 @@ TEST(ComposeScreen, MessagesAreDrawnOverANaturalSizeBitmap)
 TEST(ComposeScreen, OversizedBitmapIsFittedEvenWithoutSizeBitmap)
 {
     Screen screen(800, 600);
-    screen.main.Assign(Solid(1600, 600, 0xFF0000FF));
+    screen.MainBitmap.Assign(Solid(1600, 600, 0xFF0000FF));
     TScrnSavSettings s = BlankScreen();
     s.FileType = 6;
     EXPECT_EQ(InkBox(screen.Compose(s)), QRect(QPoint(0, 150), QPoint(799, 449)));
@@ -169,7 +169,7 @@ TEST(ComposeScreen, MetafileIsFittedIntoTheBandBetweenTheMessages)
 {
     for (bool messages : {false, true}) {
         Screen screen(800, 600);
-        screen.mainMetafile.LoadFromBytes(SolidMetafile(100, 100, 0xFF0000));
+        screen.MainMetafile.LoadFromBytes(SolidMetafile(100, 100, 0xFF0000));
         TScrnSavSettings s = BlankScreen();
         s.FileType = 4;
         s.TopMessage = messages ? "Top" : "";
@@ -199,7 +199,7 @@ TEST(ComposeScreen, TilesTheBackgroundFromTheTopLeft)
     Screen screen(100, 50);
     QImage tile = Solid(30, 20, 0xFF00FF00);
     tile.setPixel(0, 0, 0xFFFF0000);
-    screen.background.Assign(tile);
+    screen.BackgroundBitmap.Assign(tile);
     TScrnSavSettings s = BlankScreen();
     s.BackgroundFileType = 4;
     const QImage& image = screen.Compose(s);
@@ -281,8 +281,8 @@ TEST(ComposeScreen, MaskMakesTheImageTransparentWhereTheMaskIsWhite)
     for (int y = 0; y < 10; ++y)
         for (int x = 10; x < 20; ++x)
             image.setPixel(x, y, 0xFF000000);
-    screen.main.Assign(image);
-    screen.background.Assign(Solid(40, 30, 0xFF00FF00));
+    screen.MainBitmap.Assign(image);
+    screen.BackgroundBitmap.Assign(Solid(40, 30, 0xFF00FF00));
     TScrnSavSettings s = BlankScreen();
     s.FileType = 6;
     s.BackgroundFileType = 6;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <vector>
+
+namespace platform {
+
+// The primary screen's size in pixels; 1024 x 768 without a screen (or with one that reports no
+// size), so that every caller composes for a real size.
+QSize ScreenSize();
+
+// The primary screen's place and size on the desktop; empty without a screen.
+QRect PrimaryScreenGeometry();
+
+// Every screen's place and size on the desktop, the primary first; empty without screens.
+std::vector<QRect> ScreenGeometries();
+
+// The picture the primary screen shows now, in 32-bit RGB; null where the display does not let
+// it be read.
+QImage GrabDesktop();
+
+} // namespace platform
