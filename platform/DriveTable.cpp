@@ -125,4 +125,11 @@ std::optional<std::string> ToWindowsPath(const std::string& hostPath)
     return std::string(1, best->first) + ":\\" + rest;
 }
 
+bool FileExists(const std::string& windowsPath)
+{
+    const std::optional<std::string> hostPath = ToHostPath(windowsPath);
+    std::error_code error;
+    return hostPath && std::filesystem::is_regular_file(*hostPath, error);
+}
+
 } // namespace platform

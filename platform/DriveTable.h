@@ -17,4 +17,7 @@ std::optional<std::string> ToHostPath(const std::string& windowsPath);
 // drive holds it.
 std::optional<std::string> ToWindowsPath(const std::string& hostPath);
 
+// Whether a Windows-form path names an existing plain file (not a folder).
+bool FileExists(const std::string& windowsPath);
+
 } // namespace platform

@@ -78,6 +78,19 @@ TEST(DriveTable, MalformedEntriesAreSkipped)
     EXPECT_EQ(ToWindowsPath("/a/b"), std::nullopt);
 }
 
+TEST(DriveTable, OnlyAnExistingPlainFileOnAMappedDriveExists)
+{
+    test::TempDir dir;
+    dir.write("dog.bmp", "BM");
+    std::filesystem::create_directory(dir / "pics");
+    test::ScopedEnv drives("MIROVANE_DRIVES", "D=" + dir.path().string());
+    EXPECT_TRUE(platform::FileExists(R"(D:\dog.bmp)"));
+    EXPECT_FALSE(platform::FileExists(R"(D:\pics)"));
+    EXPECT_FALSE(platform::FileExists(R"(D:\cat.bmp)"));
+    EXPECT_FALSE(platform::FileExists(R"(C:\dog.bmp)"));
+    EXPECT_FALSE(platform::FileExists("dog.bmp"));
+}
+
 TEST(DriveTable, DefaultsAreTheHomeFolderAndTheWholeFileSystem)
 {
     test::ScopedEnv drives("MIROVANE_DRIVES", "");
