@@ -125,11 +125,15 @@ std::optional<std::string> ToWindowsPath(const std::string& hostPath)
     return std::string(1, best->first) + ":\\" + rest;
 }
 
-bool FileExists(const std::string& windowsPath)
+std::optional<std::string> ExistingHostPath(const std::string& windowsPath, EntryKind kind)
 {
-    const std::optional<std::string> hostPath = ToHostPath(windowsPath);
+    auto host = ToHostPath(windowsPath);
     std::error_code error;
-    return hostPath && std::filesystem::is_regular_file(*hostPath, error);
+    if (!host)
+        return std::nullopt;
+    const bool exists = kind == EntryKind::Folder ? std::filesystem::is_directory(*host, error)
+                                                  : std::filesystem::is_regular_file(*host, error);
+    return exists ? host : std::nullopt;
 }
 
 } // namespace platform

@@ -13,11 +13,16 @@ namespace platform {
 // path. ".." segments never climb above the drive's root.
 std::optional<std::string> ToHostPath(const std::string& windowsPath);
 
+// What an existing entry must be for ExistingHostPath.
+enum class EntryKind { File, Folder };
+
+// The host path of a Windows-form path that names an existing entry of that kind; none when it
+// does not exist, is of the other kind or its drive is not mapped. Only regular files count as
+// files: a folder cannot be read as one and a pipe would never end.
+std::optional<std::string> ExistingHostPath(const std::string& windowsPath, EntryKind kind = EntryKind::File);
+
 // The Windows-form path of a host path, through the longest matching drive root; none when no
 // drive holds it.
 std::optional<std::string> ToWindowsPath(const std::string& hostPath);
-
-// Whether a Windows-form path names an existing plain file (not a folder).
-bool FileExists(const std::string& windowsPath);
 
 } // namespace platform

@@ -153,7 +153,7 @@ bool ConfirmDesignerMode(TScrnSavSettings& settings)
 {
     if (settings.ScreenDesignerOnOff == 0)
         return false;
-    if (platform::FileExists(settings.ScreenDesignerFilePath))
+    if (platform::ExistingHostPath(settings.ScreenDesignerFilePath))
         return true;
     settings.ScreenDesignerOnOff = 0;
     settings.ScreenDesignerFilePath.clear();
