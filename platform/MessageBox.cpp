@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <cstdio>
 
 namespace platform {
@@ -9,6 +10,18 @@ namespace platform {
 namespace {
 
 MessageHandler currentHandler;
+
+// Innermost last. Guarded pointers, since an owner may close before its scope ends.
+std::vector<QPointer<QWidget>> modalOwners;
+
+QWidget* CurrentModalOwner()
+{
+    for (auto owner = modalOwners.rbegin(); owner != modalOwners.rend(); ++owner) {
+        if (*owner)
+            return *owner;
+    }
+    return nullptr;
+}
 
 QMessageBox::Icon ToQtIcon(MessageIcon icon)
 {
@@ -59,8 +72,11 @@ MessageAnswer DismissAnswer(MessageButtons buttons)
 
 } // namespace
 
-MessageAnswer ShowMessage(const MessageRequest& request)
+MessageAnswer ShowMessage(const MessageRequest& given)
 {
+    MessageRequest request = given;
+    if (!request.owner)
+        request.owner = CurrentModalOwner();
     if (currentHandler)
         return currentHandler(request);
     // Without a widget application (the modes that show no window) the text goes to stderr.
@@ -68,9 +84,14 @@ MessageAnswer ShowMessage(const MessageRequest& request)
         std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
         return DismissAnswer(request.buttons);
     }
-    QMessageBox box(ToQtIcon(request.icon), QString::fromStdString(request.caption),
-                    QString::fromStdString(request.text), ToQtButtons(request.buttons));
-    switch (box.exec()) {
+    // On the heap: an owner that closes while the box is open takes the box with it, and the
+    // guard then reads null instead of the box being destroyed twice.
+    QPointer<QMessageBox> box =
+        new QMessageBox(ToQtIcon(request.icon), QString::fromStdString(request.caption),
+                        QString::fromStdString(request.text), ToQtButtons(request.buttons), request.owner);
+    const int result = box->exec();
+    delete box;
+    switch (result) {
     case QMessageBox::Ok:
         return MessageAnswer::Ok;
     case QMessageBox::Yes:
@@ -82,6 +103,16 @@ MessageAnswer ShowMessage(const MessageRequest& request)
     default:
         return DismissAnswer(request.buttons);
     }
+}
+
+ScopedModalOwner::ScopedModalOwner(QWidget* owner)
+{
+    modalOwners.emplace_back(owner);
+}
+
+ScopedModalOwner::~ScopedModalOwner()
+{
+    modalOwners.pop_back();
 }
 
 ScopedMessageHandler::ScopedMessageHandler(MessageHandler handler) : previous_(std::move(currentHandler))

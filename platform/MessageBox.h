@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace platform {
 
 enum class MessageIcon { None, Information, Exclamation, Question, Error };
@@ -15,11 +17,26 @@ struct MessageRequest {
     std::string caption;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
+    // The window the box belongs to and stays over; none: the current modal owner, if any.
+    QWidget* owner = nullptr;
 };
 
-// Shows a modal message box (texts are UTF-8) and returns the answer. With a handler installed
-// (tests), the handler answers instead and nothing is shown.
+// Shows a modal message box (texts are UTF-8) and returns the answer. The box belongs to the
+// request's owner, else to the innermost modal owner still alive, else to no window. With a
+// handler installed (tests), the handler answers instead, sees the owner the box would have had,
+// and nothing is shown.
 MessageAnswer ShowMessage(const MessageRequest& request);
+
+// While it lives, boxes without an owner of their own belong to `owner`. Code that shows a
+// modal window sets one, so that boxes raised by lower code meanwhile appear over that window
+// and not behind it. Scopes nest; an owner destroyed before its scope ends is skipped.
+class ScopedModalOwner {
+public:
+    explicit ScopedModalOwner(QWidget* owner);
+    ~ScopedModalOwner();
+    ScopedModalOwner(const ScopedModalOwner&) = delete;
+    ScopedModalOwner& operator=(const ScopedModalOwner&) = delete;
+};
 
 using MessageHandler = std::function<MessageAnswer(const MessageRequest&)>;
 

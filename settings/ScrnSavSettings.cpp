@@ -199,16 +199,19 @@ bool TScrnSavSettings::Write() const
 
 void TScrnSavSettings::SetPassword(const std::string& plain)
 {
-    if (plain.empty() || plain == NoPassword) {
-        Password = NoPassword;
-        return;
-    }
+    Password = HashPassword(plain);
+}
+
+std::string TScrnSavSettings::HashPassword(const std::string& plain)
+{
+    if (plain.empty() || plain == NoPassword)
+        return NoPassword;
     InitSodium();
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, plain.data(), plain.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         throw std::runtime_error("Memory Allocation Failed!");
-    Password = hash;
+    return hash;
 }
 
 bool TScrnSavSettings::HasPassword() const

@@ -33,6 +33,8 @@ public:
     // `NoPassword` means none. SetPassword hashes (an empty text or "NONE" clears the password)
     // and throws when no memory is left for the hash. VerifyPassword is false without a password.
     void SetPassword(const std::string& plain);
+    // The stored form of `plain`: a fresh salted hash, or `NoPassword` for an empty text or "NONE".
+    static std::string HashPassword(const std::string& plain);
     bool HasPassword() const;
     bool VerifyPassword(const std::string& plain) const;
     // Whether `plain` is the password whose stored form is `stored` (a hash or `NoPassword`).

@@ -78,6 +78,23 @@ TEST(DriveTable, MalformedEntriesAreSkipped)
     EXPECT_EQ(ToWindowsPath("/a/b"), std::nullopt);
 }
 
+TEST(DriveTable, AnExistingEntryHasAHostPathOnlyWhenItIsOfTheKindAsked)
+{
+    test::TempDir dir;
+    dir.write("dog.bmp", "BM");
+    std::filesystem::create_directory(dir / "pics");
+    test::ScopedEnv drives("MIROVANE_DRIVES", "D=" + dir.path().string());
+    using platform::EntryKind;
+    using platform::ExistingHostPath;
+    EXPECT_EQ(ExistingHostPath(R"(D:\dog.bmp)"), (dir / "dog.bmp").string());
+    EXPECT_EQ(ExistingHostPath(R"(D:\pics)", EntryKind::Folder), (dir / "pics").string());
+    EXPECT_EQ(ExistingHostPath(R"(D:\pics)"), std::nullopt);
+    EXPECT_EQ(ExistingHostPath(R"(D:\dog.bmp)", EntryKind::Folder), std::nullopt);
+    EXPECT_EQ(ExistingHostPath(R"(D:\cat.bmp)"), std::nullopt);
+    EXPECT_EQ(ExistingHostPath(R"(C:\dog.bmp)"), std::nullopt);
+    EXPECT_EQ(ExistingHostPath("dog.bmp"), std::nullopt);
+}
+
 TEST(DriveTable, DefaultsAreTheHomeFolderAndTheWholeFileSystem)
 {
     test::ScopedEnv drives("MIROVANE_DRIVES", "");

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -33,16 +35,51 @@ TEST(MessageBox, RecordersAnswerAndRestoreTheOneBefore)
     EXPECT_EQ(outer.requests().size(), 1u);
 }
 
+TEST(MessageBox, ABoxBelongsToItsOwnerElseToTheInnermostLiveModalOwner)
+{
+    platform::MessageRecorder recorder;
+    const auto ownerSeen = [&](QWidget* explicitOwner) {
+        MessageRequest request{"text", "caption"};
+        request.owner = explicitOwner;
+        platform::ShowMessage(request);
+        return recorder.requests().back().owner;
+    };
+    QWidget preferences;
+    QWidget designer;
+    auto selector = std::make_unique<QWidget>();
+
+    EXPECT_EQ(ownerSeen(nullptr), nullptr);
+    {
+        platform::ScopedModalOwner outer(&preferences);
+        EXPECT_EQ(ownerSeen(nullptr), &preferences);
+        EXPECT_EQ(ownerSeen(&designer), &designer) << "an explicit owner wins";
+        {
+            platform::ScopedModalOwner middle(&designer);
+            platform::ScopedModalOwner inner(selector.get());
+            EXPECT_EQ(ownerSeen(nullptr), selector.get());
+            selector.reset();
+            EXPECT_EQ(ownerSeen(nullptr), &designer) << "a closed owner is skipped";
+        }
+        EXPECT_EQ(ownerSeen(nullptr), &preferences);
+    }
+    EXPECT_EQ(ownerSeen(nullptr), nullptr);
+}
+
+struct BoxSeen {
+    QMessageBox::Icon icon{};
+    QString caption;
+    QWidget* parent = nullptr;
+};
+
 // Shows a real box and acts on it the way a user would, once it is open.
 MessageAnswer ShowAndAct(const MessageRequest& request, const std::function<void(QMessageBox&)>& act,
-                         QMessageBox::Icon* iconSeen, QString* captionSeen)
+                         BoxSeen* seen)
 {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             poll.stop();
-            *iconSeen = box->icon();
-            *captionSeen = box->windowTitle();
+            *seen = {box->icon(), box->windowTitle(), box->parentWidget()};
             act(*box);
         }
     });
@@ -74,8 +111,7 @@ TEST(MessageBox, RealBoxesHaveTheRequestedShapeAndAnswer)
          MessageAnswer::No},
     };
     for (const auto& c : cases) {
-        QMessageBox::Icon iconSeen{};
-        QString captionSeen;
+        BoxSeen seen;
         const auto answer = ShowAndAct(
             {"text", "There has been an error.", c.icon, c.buttons},
             [&](QMessageBox& box) {
@@ -84,11 +120,26 @@ TEST(MessageBox, RealBoxesHaveTheRequestedShapeAndAnswer)
                 else
                     box.button(c.click)->click();
             },
-            &iconSeen, &captionSeen);
+            &seen);
         EXPECT_EQ(answer, c.answer) << static_cast<int>(c.buttons);
-        EXPECT_EQ(iconSeen, c.qtIcon);
-        EXPECT_EQ(captionSeen, "There has been an error.");
+        EXPECT_EQ(seen.icon, c.qtIcon);
+        EXPECT_EQ(seen.caption, "There has been an error.");
+        EXPECT_EQ(seen.parent, nullptr);
     }
+}
+
+TEST(MessageBox, ARealBoxStaysOverItsOwnerAndEndsWhenTheOwnerCloses)
+{
+    auto owner = std::make_unique<QWidget>();
+    owner->show();
+    QWidget* const ownerWindow = owner.get();
+    platform::ScopedModalOwner scope(ownerWindow);
+    BoxSeen seen;
+    const auto answer = ShowAndAct(
+        {"text", "Question", MessageIcon::Question, MessageButtons::YesNoCancel},
+        [&](QMessageBox&) { owner.reset(); }, &seen);
+    EXPECT_EQ(seen.parent, ownerWindow);
+    EXPECT_EQ(answer, MessageAnswer::Cancel);
 }
 
 } // namespace
