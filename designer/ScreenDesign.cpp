@@ -40,6 +40,17 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
+std::string DesignFileBytes(const std::vector<TScreenRec>& screens)
+{
+    std::string bytes;
+    bytes.reserve(screens.size() * ScreenRecSize);
+    for (const TScreenRec& rec : screens) {
+        const ScreenRecBytes record = WriteScreenRec(rec);
+        bytes.append(record.begin(), record.end());
+    }
+    return bytes;
+}
+
 } // namespace
 
 TScreenRec DefaultScreenTemplate()
@@ -280,14 +291,9 @@ bool TScreenDesign::SaveDesign(std::string path)
     DesignPath = path;
     LastDesignPath = path;
     const std::optional<std::string> hostPath = platform::ToHostPath(path);
-    std::string bytes;
-    bytes.reserve(Screens.size() * ScreenRecSize);
-    for (const TScreenRec& rec : Screens) {
-        const ScreenRecBytes record = WriteScreenRec(rec);
-        bytes.append(record.begin(), record.end());
-    }
-    const std::error_code error = hostPath ? platform::ReplaceFileContents(*hostPath, bytes)
-                                           : std::make_error_code(std::errc::no_such_file_or_directory);
+    const std::error_code error = hostPath
+                                      ? platform::ReplaceFileContents(*hostPath, DesignFileBytes(Screens))
+                                      : std::make_error_code(std::errc::no_such_file_or_directory);
     if (error) {
         ShowMessage("There has been an error writing the file (" + path + ").\n\n" + error.message(), "Error",
                     platform::MessageIcon::Error);
