@@ -16,8 +16,8 @@ uint32_t GetPrivateProfileStringA(const std::string& section, const std::string&
                                   const std::string& fileName);
 
 // Sets the value, keeping every other line of the file and their order; creates the file or
-// section when missing. The file is replaced atomically (a file beside it, flushed to the disk,
-// renamed over it). Returns false on any failure, leaving the file as it was; a line break or
+// section when missing. Each call replaces the file in one atomic step; a ProfileDocument sets
+// many keys in one. Returns false on any failure, leaving the file as it was; a line break or
 // zero byte anywhere, '=' in the key or ']' in the section is a failure, since the line could
 // not hold it.
 bool WritePrivateProfileStringA(const std::string& section, const std::string& key, const std::string& value,

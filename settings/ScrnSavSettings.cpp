@@ -2,6 +2,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Profile.h"
+#include "platform/ProfileDocument.h"
 #include "settings/Decimal.h"
 #include "settings/Scramble.h"
 
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <sodium.h>
 #include <stdexcept>
 #include <variant>
@@ -115,6 +117,40 @@ void InitSodium()
         throw std::runtime_error("The password library could not start.");
 }
 
+// Sets every key in table order; stops at the first that cannot be set.
+bool SetEveryKey(const TScrnSavSettings& s, platform::ProfileDocument& document)
+{
+    int customColor = 0;
+    for (const Entry& entry : Table()) {
+        std::string value;
+        switch (entry.kind) {
+        case Kind::Text:
+            value = platform::Utf8ToAnsi(s.*std::get<std::string S::*>(entry.field));
+            break;
+        case Kind::Scrambled:
+            value = Scramble(platform::Utf8ToAnsi(s.*std::get<std::string S::*>(entry.field)));
+            break;
+        case Kind::CustomColor:
+            if (customColor >= static_cast<int>(s.CustomColors.size()))
+                return false;
+            value = platform::Utf8ToAnsi(s.CustomColors[customColor++]);
+            break;
+        case Kind::Integer:
+            value = std::to_string(s.*std::get<int32_t S::*>(entry.field));
+            break;
+        case Kind::Unsigned:
+            value = std::to_string(s.*std::get<uint32_t S::*>(entry.field));
+            break;
+        case Kind::Flag:
+            value = std::to_string(s.*std::get<uint8_t S::*>(entry.field));
+            break;
+        }
+        if (!document.Set(IniSection, entry.key, value))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool TScrnSavSettings::Read()
@@ -166,35 +202,13 @@ bool TScrnSavSettings::Read()
 
 bool TScrnSavSettings::Write() const
 {
-    int customColor = 0;
-    for (const Entry& entry : Table()) {
-        std::string value;
-        switch (entry.kind) {
-        case Kind::Text:
-            value = platform::Utf8ToAnsi(this->*std::get<std::string S::*>(entry.field));
-            break;
-        case Kind::Scrambled:
-            value = Scramble(platform::Utf8ToAnsi(this->*std::get<std::string S::*>(entry.field)));
-            break;
-        case Kind::CustomColor:
-            if (customColor >= static_cast<int>(CustomColors.size()))
-                return false;
-            value = platform::Utf8ToAnsi(CustomColors[customColor++]);
-            break;
-        case Kind::Integer:
-            value = std::to_string(this->*std::get<int32_t S::*>(entry.field));
-            break;
-        case Kind::Unsigned:
-            value = std::to_string(this->*std::get<uint32_t S::*>(entry.field));
-            break;
-        case Kind::Flag:
-            value = std::to_string(this->*std::get<uint8_t S::*>(entry.field));
-            break;
-        }
-        if (!platform::WritePrivateProfileStringA(IniSection, entry.key, value, IniFileName))
-            return false;
-    }
-    return true;
+    // Every key goes into one replacement of the file, so a crash never leaves a mix of old
+    // and new settings.
+    std::optional<platform::ProfileDocument> document = platform::ProfileDocument::Load(IniFileName);
+    if (!document)
+        return false;
+    const bool complete = SetEveryKey(*this, *document);
+    return document->Save() && complete;
 }
 
 void TScrnSavSettings::SetPassword(const std::string& plain)

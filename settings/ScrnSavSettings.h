@@ -24,9 +24,10 @@ public:
     // A text is read back with at most 256 characters; a longer one is cut.
     bool Read();
 
-    // Writes every key in table order, texts whole whatever their length. Stops at the first
-    // failure (a custom colour list of fewer than 16 entries, a file that cannot be written);
-    // keys already written stay. Returns false when it stopped.
+    // Writes every key in table order, texts whole whatever their length, in one atomic
+    // replacement of the file. Stops at the first failure (a custom colour list of fewer than 16
+    // entries, a file that cannot be written); the keys before it are still written. Returns
+    // false when it stopped.
     bool Write() const;
 
     // The preferences password is kept as a salted slow hash in `Password`, never in the clear;

@@ -1,12 +1,12 @@
 #include "designer/document/ScreenDesign.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/DriveTable.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
 #include "settings/ScrnSavSettings.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <memory>
 #include <new>
@@ -40,29 +40,15 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-// Writes the screens to a temporary file beside `hostPath` and only then puts it in place of
-// the old file, so an error part-way leaves the old design whole. Returns an empty text on
-// success, else the reason.
-std::string WriteDesignFile(const std::string& hostPath, const std::vector<TScreenRec>& screens)
+std::string DesignFileBytes(const std::vector<TScreenRec>& screens)
 {
-    const std::string temporary = hostPath + ".saving";
-    auto failure = [&](int error) {
-        std::remove(temporary.c_str());
-        return std::generic_category().message(error);
-    };
-    FileHandle file(std::fopen(temporary.c_str(), "wb"));
-    if (!file)
-        return std::generic_category().message(errno);
+    std::string bytes;
+    bytes.reserve(screens.size() * ScreenRecSize);
     for (const TScreenRec& rec : screens) {
-        const ScreenRecBytes bytes = WriteScreenRec(rec);
-        if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
-            return failure(errno);
+        const ScreenRecBytes record = WriteScreenRec(rec);
+        bytes.append(record.begin(), record.end());
     }
-    if (std::fclose(file.release()) != 0)
-        return failure(errno);
-    if (std::rename(temporary.c_str(), hostPath.c_str()) != 0)
-        return failure(errno);
-    return {};
+    return bytes;
 }
 
 } // namespace
@@ -305,10 +291,11 @@ bool TScreenDesign::SaveDesign(std::string path)
     DesignPath = path;
     LastDesignPath = path;
     const std::optional<std::string> hostPath = platform::ToHostPath(path);
-    const std::string error =
-        hostPath ? WriteDesignFile(*hostPath, Screens) : std::generic_category().message(ENOENT);
-    if (!error.empty()) {
-        ShowMessage("There has been an error writing the file (" + path + ").\n\n" + error, "Error",
+    const std::error_code error = hostPath
+                                      ? platform::ReplaceFileContents(*hostPath, DesignFileBytes(Screens))
+                                      : std::make_error_code(std::errc::no_such_file_or_directory);
+    if (error) {
+        ShowMessage("There has been an error writing the file (" + path + ").\n\n" + error.message(), "Error",
                     platform::MessageIcon::Error);
         return false;
     }

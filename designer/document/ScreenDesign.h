@@ -75,13 +75,14 @@ public:
     bool AnyBlankScreen() const;
 
     // Replaces the design by the screens of the Windows-form `path`. On failure, after its
-    // message, the design is a new untitled one; the file stays as it was. An empty file
-    // loads as one new screen, since a design always has one to show.
+    // message, the design stays as it was. An empty file loads as one new screen, since a
+    // design always has one to show.
     bool LoadDesign(const std::string& path);
 
     // Writes every screen to `path` (".mrv" appended when the path has no dot anywhere). The new
     // file replaces the old one only once it is written whole, so a failed save, reported in a
-    // message, leaves the old file as it was.
+    // message, leaves the old file as it was. A link stays a link to the file it names, and the
+    // file keeps its permissions.
     bool SaveDesign(std::string path);
 
     std::vector<TScreenRec> Screens;

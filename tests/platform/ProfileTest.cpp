@@ -1,5 +1,6 @@
 #include "platform/Profile.h"
 
+#include "platform/ProfileDocument.h"
 #include "tests/common/ChildProcess.h"
 #include "tests/common/TempDir.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 using platform::GetPrivateProfileStringA;
 using platform::WritePrivateProfileStringA;
+using test::FilesIn;
 
 std::string Get(const std::string& section, const std::string& key, const std::string& defaultValue = "dflt",
                 uint32_t size = 300, const std::string& file = "Test.ini")
@@ -21,15 +23,6 @@ std::string Get(const std::string& section, const std::string& key, const std::s
     const uint32_t length = GetPrivateProfileStringA(section, key, defaultValue, buffer.data(), size, file);
     EXPECT_EQ(buffer[length], '\0');
     return buffer.substr(0, length);
-}
-
-std::vector<std::string> FilesIn(const std::filesystem::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 struct ReadCase {
@@ -201,10 +194,39 @@ TEST(Profile, WriteFollowsALinkToTheRealFile)
     test::ScopedWindowsDir dir;
     test::TempDir real;
     real.write("Real.ini", "[S]\na=1\n");
+    chmod((real / "Real.ini").c_str(), 0600);
     std::filesystem::create_symlink(real / "Real.ini", dir / "Test.ini");
     ASSERT_TRUE(WritePrivateProfileStringA("S", "a", "2", "Test.ini"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "Test.ini"));
     EXPECT_EQ(real.read("Real.ini"), "[S]\na=2\n");
+    struct stat info {};
+    ASSERT_EQ(stat((real / "Real.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+TEST(ProfileDocument, ChangesTheFileOnlyWhenSaved)
+{
+    test::ScopedWindowsDir dir;
+    dir.write("Test.ini", "[S]\na=1\n");
+    auto document = platform::ProfileDocument::Load("Test.ini");
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(document->Set("s", "A", "2"));
+    EXPECT_TRUE(document->Set("S", "b", "3"));
+    EXPECT_FALSE(document->Set("S", "c", "two\nlines"));
+    EXPECT_EQ(document->Value("S", "a"), "2");
+    EXPECT_EQ(document->Value("S", "c"), std::nullopt);
+    EXPECT_EQ(dir.read("Test.ini"), "[S]\na=1\n");
+    ASSERT_TRUE(document->Save());
+    EXPECT_EQ(dir.read("Test.ini"), "[S]\nA=2\nb=3\n");
+
+    // Setting what is there already writes nothing: the file stays the same file.
+    struct stat before {};
+    stat((dir / "Test.ini").c_str(), &before);
+    auto same = platform::ProfileDocument::Load("Test.ini");
+    ASSERT_TRUE(same && same->Set("S", "b", "3") && same->Save());
+    struct stat after {};
+    stat((dir / "Test.ini").c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 TEST(Profile, FailedWriteKeepsTheOldFileWhole)

@@ -8,9 +8,12 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -417,6 +420,63 @@ TEST(ScrnSavSettings, UnwritableWindowsDirectoryKeepsTheOldFile)
     chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(dir.read(settings::IniFileName), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// A writer killed at any moment leaves the old settings or the new ones, never a mix, and no
+// temporary file that outlives the next write.
+TEST(ScrnSavSettings, AKilledWriteLeavesTheOldOrTheNewFileWhole)
+{
+    test::ScopedWindowsDir dir;
+    TScrnSavSettings defaults;
+    ASSERT_TRUE(defaults.Read());
+    const TScrnSavSettings sample = Sample();
+    ASSERT_TRUE(sample.Write());
+    const std::string sampleFile = dir.read(settings::IniFileName);
+    ASSERT_TRUE(defaults.Write());
+    const std::string defaultsFile = dir.read(settings::IniFileName);
+
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 20'000);
+    for (int kill = 0; kill < 40; ++kill) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            while (sample.Write() && defaults.Write()) {
+            }
+            _exit(1);
+        }
+        usleep(static_cast<useconds_t>(delayMicroseconds(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed";
+        const std::string ini = dir.read(settings::IniFileName);
+        ASSERT_TRUE(ini == sampleFile || ini == defaultsFile) << "kill " << kill << ":\n" << ini;
+        for (const std::string& name : test::FilesIn(dir.path())) {
+            if (name != settings::IniFileName) {
+                EXPECT_TRUE(name.starts_with(".Mirovane.ini.") && name.ends_with(".tmp")) << name;
+            }
+        }
+    }
+    ASSERT_TRUE(sample.Write());
+    EXPECT_EQ(test::FilesIn(dir.path()), std::vector<std::string>{settings::IniFileName});
+}
+
+TEST(ScrnSavSettings, WriteThroughALinkKeepsTheLinkAndTheMode)
+{
+    test::ScopedWindowsDir dir;
+    test::TempDir real;
+    real.write("private.ini", "");
+    chmod((real / "private.ini").c_str(), 0600);
+    std::filesystem::create_symlink(real / "private.ini", IniPath(dir));
+    ASSERT_TRUE(Sample().Write());
+    EXPECT_TRUE(std::filesystem::is_symlink(IniPath(dir)));
+    TScrnSavSettings read;
+    EXPECT_TRUE(read.Read());
+    EXPECT_EQ(StoredFields(read), StoredFields(Sample()));
+    struct stat info {};
+    ASSERT_EQ(stat((real / "private.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
 TEST(ScrnSavSettings, PasswordIsKeptAsAHash)

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <set>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace designer;
 using platform::MessageAnswer;
@@ -194,6 +195,21 @@ TEST_F(DesignFiles, AFailedSaveKeepsTheOldFileWhole)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text.rfind("There has been an error writing the file (C:\\keep.mrv).", 0), 0u);
     EXPECT_EQ(messages[0].caption, "Error");
+}
+
+TEST_F(DesignFiles, SaveThroughALinkWritesTheFileItNamesAndKeepsItsMode)
+{
+    dir.write("designs/spring.mrv", RecordsOf("OLD"));
+    chmod((dir / "designs/spring.mrv").c_str(), 0600);
+    std::filesystem::create_symlink("designs/spring.mrv", dir / "link.mrv");
+    TScreenDesign design = DesignOf("NEW", 1);
+    ASSERT_TRUE(design.SaveDesign("C:\\link.mrv"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.mrv"));
+    EXPECT_TRUE(dir.read("designs/spring.mrv") == RecordsOf("NEW"))
+        << "the file the link names is not the new design";
+    struct stat info {};
+    ASSERT_EQ(stat((dir / "designs/spring.mrv").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
 TEST(ScreenDesign, NewDesignIsOneBlankUntitledScreen)
