@@ -309,12 +309,11 @@ void TScreenSource::PrepareNextSettingsScreen()
         if (Terminated())
             return;
         settings_.BackgroundName = NextEntry(*backFiles_, backIndex_, false);
-        // A placeholder took the place of an earlier entry; every entry is loaded as a file, and
-        // the earlier entry's error line goes with its placeholder.
-        if (settings_.BackgroundFileType == BuiltIn) {
+        // A placeholder took the place of an earlier entry; every entry is loaded as a file. Its
+        // error line stays until another error replaces it, so that a person sees that a file of
+        // the folder failed.
+        if (settings_.BackgroundFileType == BuiltIn)
             settings_.BackgroundFileType = BitmapFile;
-            settings_.BackgroundErrorLine.clear();
-        }
         imaging::LoadBackgroundImage(settings_, pictures_.BackgroundBitmap, pictures_.BackgroundMetafile,
                                      false);
     } else if (randomTile) {
@@ -327,10 +326,8 @@ void TScreenSource::PrepareNextSettingsScreen()
         settings_.MainImageName = NextEntry(*mainFiles_, mainIndex_, false);
         if (Terminated())
             return;
-        if (settings_.FileType == BuiltIn) {
+        if (settings_.FileType == BuiltIn)
             settings_.FileType = MetafileFile;
-            settings_.ImageErrorLine.clear();
-        }
         imaging::LoadMainImage(settings_, pictures_.MainBitmap, pictures_.MainMetafile, false);
     }
 

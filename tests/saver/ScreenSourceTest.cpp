@@ -191,17 +191,31 @@ TEST_F(ScreenSourceTest, BrokenAndVanishingFilesOfAFolderBecomePlaceholders)
     Write("pics/b.bmp", "BM but nothing else");
     WriteBmp("pics/c.bmp", 4, 4, 0x00FF00);
     WriteBmp("pics/d.bmp", 4, 4, 0x00FF00);
+    MakeFolder("tiles");
+    WriteBmp("tiles/x.bmp", 4, 4, 0x00FF00);
+    Write("tiles/y.bmp", "BM but nothing else");
+    WriteBmp("tiles/z.bmp", 4, 4, 0x00FF00);
     auto s = QuietSettings();
     s.FileType = 6;
     s.MainImageName = "C:\\pics";
     s.MainSingleFileOrDirectory = 3;
+    s.BackgroundFileType = 6;
+    s.BackgroundName = "C:\\tiles";
+    s.BKSingleFileOrDirectory = 3;
     auto source = Open(s);
     std::filesystem::remove(drive / "pics/d.bmp");
-    // A good file after a broken one shows without the broken one's error line.
-    const auto shown = Screens(
-        *source, 4, [](const TScrnSavSettings& s) { return std::to_string(s.FileType) + s.ImageErrorLine; });
-    EXPECT_EQ(shown, (std::vector<std::string>{"6", "4 ERROR!! File Corrupt!  -  C:\\pics\\b.bmp", "6",
-                                               "4 ERROR!! File Missing!  -  C:\\pics\\d.bmp"}));
+    // A broken file's error line stays over the good files after it, until another error
+    // replaces it.
+    const auto shown = Screens(*source, 4, [](const TScrnSavSettings& s) {
+        return std::to_string(s.FileType) + s.ImageErrorLine + " | " + std::to_string(s.BackgroundFileType) +
+               s.BackgroundErrorLine;
+    });
+    const std::string brokenMain = " ERROR!! File Corrupt!  -  C:\\pics\\b.bmp";
+    const std::string brokenTile = " ERROR!! File Corrupt!  -  C:\\tiles\\y.bmp";
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"6 | 6", "4" + brokenMain + " | 4" + brokenTile,
+                                        "6" + brokenMain + " | 6" + brokenTile,
+                                        "4 ERROR!! File Missing!  -  C:\\pics\\d.bmp | 6" + brokenTile}));
     // The whole folder goes: its first entry is missing as well, and the saver goes on.
     std::filesystem::remove_all(drive / "pics");
     EXPECT_EQ(Screens(*source, 1, MainImage), std::vector<std::string>{"C:\\pics\\a.bmp"});
