@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 
 namespace imaging {
 
@@ -80,13 +81,59 @@ std::string ErrorLine(int result, const std::string& name)
     }
 }
 
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modified = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const std::string& path)
+{
+    const auto host = platform::ExistingHostPath(path);
+    struct stat status {};
+    if (!host || stat(host->c_str(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino, status.st_size,
+                        int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
+
+// The result of the file decoded ahead, moved into the slot as LoadImageFile would have left it,
+// when it is the same file unchanged since; none otherwise.
+std::optional<int> TakeDecodedFile(const std::string& path, TDecodedFile* ahead, platform::TBitmap& bitmap,
+                                   platform::TMetafile& metafile)
+{
+    if (!ahead || ahead->path != path)
+        return std::nullopt;
+    const auto identity = IdentityOf(path);
+    const bool unchanged = ahead->result == LoadResult::Missing
+                               ? !identity
+                               : identity && *identity == FileIdentity{ahead->device, ahead->inode,
+                                                                       ahead->size, ahead->modified};
+    const int result = ahead->result;
+    const bool metafileFormat = FormatByExtension(path) == FileFormat::Metafile;
+    TDecodedFile taken = std::move(*ahead);
+    *ahead = TDecodedFile{};
+    if (!unchanged)
+        return std::nullopt;
+    if (result == settings::ImageKind::MetafileFile)
+        metafile = std::move(taken.metafile);
+    else if (result == settings::ImageKind::BitmapFile)
+        bitmap.Assign(taken.bitmap->Image(), taken.bitmap->Palette());
+    else if (result == LoadResult::Corrupt && metafileFormat)
+        metafile.Clear();
+    return result;
+}
+
 // The file kinds of either slot. A file that fails leaves the placeholder for its result, an
 // error line naming it and the kind "built-in".
 bool LoadSlotFile(const std::string& name, int32_t& kind, std::string& errorLine, platform::TBitmap& bitmap,
-                  platform::TMetafile& metafile, bool showMessages,
+                  platform::TMetafile& metafile, bool showMessages, TDecodedFile* ahead,
                   const std::function<void(int)>& showPlaceholder)
 {
-    const int result = LoadImageFile(name, bitmap, metafile, showMessages);
+    const std::optional<int> taken = TakeDecodedFile(name, ahead, bitmap, metafile);
+    const int result = taken ? *taken : LoadImageFile(name, bitmap, metafile, showMessages);
     if (result > 0) {
         kind = result;
         return true;
@@ -143,6 +190,22 @@ int LoadImageFile(const std::string& path, platform::TBitmap& bitmap, platform::
     }
 }
 
+TDecodedFile DecodeFileAhead(const std::string& path)
+{
+    TDecodedFile decoded;
+    decoded.path = path;
+    // The identity is taken first: a file replaced while it is decoded counts as changed.
+    const auto identity = IdentityOf(path);
+    if (identity) {
+        decoded.device = identity->device;
+        decoded.inode = identity->inode;
+        decoded.size = identity->size;
+        decoded.modified = identity->modified;
+    }
+    decoded.result = LoadImageFile(path, *decoded.bitmap, decoded.metafile, false);
+    return decoded;
+}
+
 void LoadGifFile(const std::string& path, platform::TBitmap& bitmap)
 {
     TGif gif;
@@ -150,7 +213,7 @@ void LoadGifFile(const std::string& path, platform::TBitmap& bitmap)
 }
 
 bool LoadMainImage(settings::TScrnSavSettings& settings, platform::TBitmap& bitmap,
-                   platform::TMetafile& metafile, bool showMessages)
+                   platform::TMetafile& metafile, bool showMessages, TDecodedFile* ahead)
 {
     switch (settings.FileType) {
     case settings::ImageKind::BuiltIn:
@@ -159,7 +222,7 @@ bool LoadMainImage(settings::TScrnSavSettings& settings, platform::TBitmap& bitm
     case settings::ImageKind::MetafileFile:
     case settings::ImageKind::BitmapFile:
         return LoadSlotFile(settings.MainImageName, settings.FileType, settings.ImageErrorLine, bitmap,
-                            metafile, showMessages, [&metafile](int result) {
+                            metafile, showMessages, ahead, [&metafile](int result) {
                                 LoadResourceMetafile(
                                     result == LoadResult::Missing ? "missingWMF" : "errorWMF", metafile);
                             });
@@ -169,7 +232,7 @@ bool LoadMainImage(settings::TScrnSavSettings& settings, platform::TBitmap& bitm
 }
 
 bool LoadBackgroundImage(settings::TScrnSavSettings& settings, platform::TBitmap& bitmap,
-                         platform::TMetafile& metafile, bool showMessages)
+                         platform::TMetafile& metafile, bool showMessages, TDecodedFile* ahead)
 {
     switch (settings.BackgroundFileType) {
     case settings::ImageKind::BuiltIn:
@@ -179,7 +242,7 @@ bool LoadBackgroundImage(settings::TScrnSavSettings& settings, platform::TBitmap
     case settings::ImageKind::BitmapFile:
         return LoadSlotFile(
             settings.BackgroundName, settings.BackgroundFileType, settings.BackgroundErrorLine, bitmap,
-            metafile, showMessages, [&bitmap](int result) {
+            metafile, showMessages, ahead, [&bitmap](int result) {
                 LoadResourceGif(result == LoadResult::Missing ? "missingGIF" : "errorGIF", bitmap);
             });
     default:

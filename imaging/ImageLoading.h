@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
+#include "platform/Bitmap.h"
+#include "platform/metafile/Metafile.h"
 
-namespace platform {
-class TBitmap;
-class TMetafile;
-} // namespace platform
+#include <memory>
+#include <string>
+#include <sys/types.h>
 
 namespace settings {
 class TScrnSavSettings;
@@ -28,16 +28,34 @@ inline constexpr int Corrupt = -2;
 int LoadImageFile(const std::string& path, platform::TBitmap& bitmap, platform::TMetafile& metafile,
                   bool showMessages);
 
+// A picture file decoded ahead of its turn, on any thread: what LoadImageFile gives for it and
+// the picture it decodes, with the file's identity at that moment.
+struct TDecodedFile {
+    std::string path;
+    int result = LoadResult::Missing;
+    std::unique_ptr<platform::TBitmap> bitmap = std::make_unique<platform::TBitmap>();
+    platform::TMetafile metafile;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modified = 0; // nanoseconds
+};
+
+// Decodes the file at Windows-form `path` as LoadImageFile does, without messages. Safe on a
+// thread of its own.
+TDecodedFile DecodeFileAhead(const std::string& path);
+
 // Decodes the GIF file at Windows-form `path` into `bitmap`; decoding errors propagate.
 void LoadGifFile(const std::string& path, platform::TBitmap& bitmap);
 
 // Load the main image or the background that the settings name, by "File Type" or
 // "Backgrnd File Type". A file that fails leaves a placeholder, an error line and the kind
-// "built-in" in the settings, and gives false.
+// "built-in" in the settings, and gives false. A file in `ahead` that is still the one decoded
+// there is taken from it instead of being decoded again (and `ahead` is left empty).
 bool LoadMainImage(settings::TScrnSavSettings& settings, platform::TBitmap& bitmap,
-                   platform::TMetafile& metafile, bool showMessages);
+                   platform::TMetafile& metafile, bool showMessages, TDecodedFile* ahead = nullptr);
 bool LoadBackgroundImage(settings::TScrnSavSettings& settings, platform::TBitmap& bitmap,
-                         platform::TMetafile& metafile, bool showMessages);
+                         platform::TMetafile& metafile, bool showMessages, TDecodedFile* ahead = nullptr);
 
 // What is wrong with an image folder that the settings name.
 enum class FolderProblem { Missing, Empty };

@@ -100,6 +100,14 @@ const std::string& NextEntry(StringList& list, int32_t& index, bool random)
     return entry;
 }
 
+// The entry NextEntry gives next, when the list is not reshuffled first; empty otherwise.
+std::string UpcomingEntry(const StringList& list, int32_t index, bool reshuffles)
+{
+    if (list.empty() || (reshuffles && index == 0))
+        return {};
+    return list[index < 0 || static_cast<size_t>(index) >= list.size() ? 0 : index];
+}
+
 } // namespace
 
 TScreenSource::TScreenSource(const settings::TScrnSavSettings& settings, int screenWidth, int screenHeight,
@@ -134,6 +142,7 @@ TScreenSource::TScreenSource(const settings::TScrnSavSettings& settings, int scr
     }
     pictures_.TakePalettes(lowColour_);
     CheckFillStyle();
+    DecodeNextAhead();
 }
 
 void TScreenSource::ReadDesignFile()
@@ -293,6 +302,28 @@ void TScreenSource::PrepareNextScreen()
         PrepareNextDesignScreen();
     else
         PrepareNextSettingsScreen();
+    if (!Terminated())
+        DecodeNextAhead();
+}
+
+// The files of the next screen, where they are known before its turn, decode while this one shows.
+void TScreenSource::DecodeNextAhead()
+{
+    using settings::DirectoryOrder::Random;
+    if (DesignMode()) {
+        if (settings_.ScreenDesignRandom == 1 && designScreenIndex_ == 0)
+            return;
+        settings::TScrnSavSettings next = settings_;
+        designer::ApplyScreen(next, designScreens_[designScreenIndex_]);
+        ahead_.Start(IsFileKind(next.FileType) ? next.MainImageName : std::string(),
+                     IsFileKind(next.BackgroundFileType) ? next.BackgroundName : std::string());
+        return;
+    }
+    ahead_.Start(mainDirMode_
+                     ? UpcomingEntry(*mainFiles_, mainIndex_, settings_.MainDirRandomOrSort == Random)
+                     : std::string(),
+                 backDirMode_ ? UpcomingEntry(*backFiles_, backIndex_, settings_.BKDirRandomOrSort == Random)
+                              : std::string());
 }
 
 void TScreenSource::PrepareNextSettingsScreen()
@@ -315,7 +346,7 @@ void TScreenSource::PrepareNextSettingsScreen()
         if (settings_.BackgroundFileType == BuiltIn)
             settings_.BackgroundFileType = BitmapFile;
         imaging::LoadBackgroundImage(settings_, pictures_.BackgroundBitmap, pictures_.BackgroundMetafile,
-                                     false);
+                                     false, ahead_.Background());
     } else if (randomTile) {
         imaging::LoadResourceGif(imaging::RandomBackgroundName(), pictures_.BackgroundBitmap);
     }
@@ -328,7 +359,7 @@ void TScreenSource::PrepareNextSettingsScreen()
             return;
         if (settings_.FileType == BuiltIn)
             settings_.FileType = MetafileFile;
-        imaging::LoadMainImage(settings_, pictures_.MainBitmap, pictures_.MainMetafile, false);
+        imaging::LoadMainImage(settings_, pictures_.MainBitmap, pictures_.MainMetafile, false, ahead_.Main());
     }
 
     if (mainDirMode_ || backDirMode_ || topFromFile_ || bottomFromFile_ || randomTile) {
@@ -346,10 +377,11 @@ void TScreenSource::PrepareNextDesignScreen()
         designer::ShuffleScreens(designScreens_);
     const designer::TScreenRec& screen = designScreens_[designScreenIndex_];
     designer::ApplyScreen(settings_, screen);
-    imaging::LoadMainImage(settings_, pictures_.MainBitmap, pictures_.MainMetafile, false);
+    imaging::LoadMainImage(settings_, pictures_.MainBitmap, pictures_.MainMetafile, false, ahead_.Main());
     if (Terminated())
         return;
-    imaging::LoadBackgroundImage(settings_, pictures_.BackgroundBitmap, pictures_.BackgroundMetafile, false);
+    imaging::LoadBackgroundImage(settings_, pictures_.BackgroundBitmap, pictures_.BackgroundMetafile, false,
+                                 ahead_.Background());
     if (Terminated())
         return;
     Compose();

@@ -3,6 +3,7 @@
 #include "designer/document/ScreenRec.h"
 #include "imaging/FileRoutines.h"
 #include "imaging/ImageLoading.h"
+#include "saver/PicturesAhead.h"
 #include "saver/compose/DrawingObjects.h"
 #include "settings/ScrnSavSettings.h"
 
@@ -67,6 +68,7 @@ private:
     void PrepareNextSettingsScreen();
     void PrepareNextDesignScreen();
     void Compose();
+    void DecodeNextAhead();
     bool Terminated() const { return terminated_.load(); }
 
     bool lowColour_;
@@ -91,6 +93,8 @@ private:
     std::optional<imaging::StringList> soundList_;
     std::vector<designer::TScreenRec> designScreens_;
     size_t designScreenIndex_ = 0;
+    // Last, so that its decode has ended before anything else goes.
+    TPicturesAhead ahead_;
 };
 
 } // namespace saver

@@ -9,6 +9,8 @@ namespace platform {
 
 TMetafile::TMetafile() = default;
 TMetafile::~TMetafile() = default;
+TMetafile::TMetafile(TMetafile&&) noexcept = default;
+TMetafile& TMetafile::operator=(TMetafile&&) noexcept = default;
 
 bool TMetafile::Empty() const
 {

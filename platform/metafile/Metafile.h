@@ -25,6 +25,8 @@ public:
     ~TMetafile();
     TMetafile(const TMetafile&) = delete;
     TMetafile& operator=(const TMetafile&) = delete;
+    TMetafile(TMetafile&&) noexcept;
+    TMetafile& operator=(TMetafile&&) noexcept;
 
     bool Empty() const;
     void Clear();

@@ -12,7 +12,9 @@
 #include "tests/imaging/ImageFixtures.h"
 
 #include <QImage>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -210,6 +212,66 @@ TEST_F(ImageLoadingTest, SuccessfulLoadsSetTheKindTheFileHas)
     EXPECT_EQ(bitmap.Width(), 3);
     EXPECT_TRUE(settings.ImageErrorLine.empty());
     EXPECT_TRUE(settings.BackgroundErrorLine.empty());
+}
+
+// A file decoded ahead of its turn is taken only while it is the same file: one rewritten,
+// removed or broken since, or never decoded ahead, is loaded afresh, with its own error line.
+TEST_F(ImageLoadingTest, FilesDecodedAheadAreTakenOnlyWhileUnchanged)
+{
+    namespace fs = std::filesystem;
+    constexpr QRgb Green = 0xFF00FF00, Red = 0xFFFF0000;
+    const fs::path file = folder / "ahead.bmp";
+    auto rewriteRed = [&] { folder.write("ahead.bmp", BmpBytes(8, 1, 0xFF0000)); };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        QRgb shown; // 0: a placeholder
+        const char* errorLine;
+    };
+    const std::vector<Case> cases{
+        {"untouched", [] {}, Green, ""},
+        // Size, time and file stay: nothing tells the change, so the decode ahead stands.
+        {"rewritten in place within its old time",
+         [&] {
+             const auto time = fs::last_write_time(file);
+             rewriteRed();
+             fs::last_write_time(file, time);
+         },
+         Green, ""},
+        {"rewritten",
+         [&] {
+             rewriteRed();
+             fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(1));
+         },
+         Red, ""},
+        {"removed", [&] { fs::remove(file); }, 0, " ERROR!! File Missing!  -  D:\\ahead.bmp"},
+        {"broken since", [&] { folder.write("ahead.bmp", "BM and no more"); }, 0,
+         " ERROR!! File Corrupt!  -  D:\\ahead.bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write("ahead.bmp", BmpBytes(8, 1, 0x00FF00));
+        TDecodedFile ahead = DecodeFileAhead("D:\\ahead.bmp");
+        ASSERT_EQ(ahead.result, settings::ImageKind::BitmapFile);
+        c.change();
+        settings::TScrnSavSettings settings;
+        settings.MainImageName = "D:\\ahead.bmp";
+        settings.FileType = settings::ImageKind::BitmapFile;
+        platform::TBitmap slot;
+        LoadMainImage(settings, slot, metafile, false, &ahead);
+        if (c.shown)
+            EXPECT_EQ(slot.Image().pixel(0, 0), c.shown);
+        EXPECT_EQ(settings.ImageErrorLine, c.errorLine);
+        EXPECT_TRUE(ahead.path.empty());
+    }
+    // A decode of another file is left for its own turn.
+    TDecodedFile other = DecodeFileAhead("D:\\pic.bmp");
+    settings::TScrnSavSettings settings;
+    settings.MainImageName = "D:\\photo.JPEG";
+    settings.FileType = settings::ImageKind::BitmapFile;
+    EXPECT_TRUE(LoadMainImage(settings, bitmap, metafile, false, &other));
+    EXPECT_EQ(bitmap.Width(), 7);
+    EXPECT_EQ(other.path, "D:\\pic.bmp");
 }
 
 TEST_F(ImageLoadingTest, OtherKindsLoadNothing)

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "imaging/ImageLoading.h"
+
+#include <string>
+#include <thread>
+
+namespace saver {
+
+// Decodes the next screen's picture files on a thread of its own while the current screen shows,
+// so that the change of screen only has to compose. It decodes files only: which file comes next,
+// every random draw and every error line stay with the screen source on the main thread.
+class TPicturesAhead {
+public:
+    TPicturesAhead() = default;
+    ~TPicturesAhead();
+    TPicturesAhead(const TPicturesAhead&) = delete;
+    TPicturesAhead& operator=(const TPicturesAhead&) = delete;
+
+    // Starts decoding the two files (an empty path: nothing for that slot) once the decode
+    // still under way has ended.
+    void Start(std::string mainPath, std::string backgroundPath);
+
+    // The files decoded for each slot, once the decode under way has ended; their paths are empty
+    // when nothing was decoded for the slot. A load takes the picture from here when it is the
+    // same unchanged file.
+    imaging::TDecodedFile* Main();
+    imaging::TDecodedFile* Background();
+
+private:
+    void Finish();
+
+    std::thread worker_;
+    imaging::TDecodedFile main_;
+    imaging::TDecodedFile background_;
+};
+
+} // namespace saver
