@@ -15,9 +15,15 @@ constexpr QSize FallbackSize(1024, 768);
 QSize ScreenSize()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize size = screen ? screen->size() : FallbackSize;
+    const QSize size = screen ? (QSizeF(screen->size()) * screen->devicePixelRatio()).toSize() : FallbackSize;
     return QSize(size.width() > 0 ? size.width() : FallbackSize.width(),
                  size.height() > 0 ? size.height() : FallbackSize.height());
+}
+
+double ScreenPixelRatio()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
 }
 
 QRect PrimaryScreenGeometry()

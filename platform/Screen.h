@@ -7,18 +7,23 @@
 
 namespace platform {
 
-// The primary screen's size in pixels; 1024 x 768 without a screen (or with one that reports no
-// size), so that every caller composes for a real size.
+// The primary screen's size in the display's own pixels, whatever scale factor the desktop
+// applies; 1024 x 768 without a screen (or with one that reports no size), so that every caller
+// composes for a real size.
 QSize ScreenSize();
 
-// The primary screen's place and size on the desktop; empty without a screen.
+// Display pixels per logical pixel of the primary screen: 2 on a screen scaled to double size.
+double ScreenPixelRatio();
+
+// The primary screen's place and size on the desktop in logical pixels; empty without a screen.
 QRect PrimaryScreenGeometry();
 
-// Every screen's place and size on the desktop, the primary first; empty without screens.
+// Every screen's place and size on the desktop in logical pixels, the primary first; empty
+// without screens.
 std::vector<QRect> ScreenGeometries();
 
-// The picture the primary screen shows now, in 32-bit RGB; null where the display does not let
-// it be read.
+// The picture the primary screen shows now, in 32-bit RGB at the display's own pixels; null
+// where the display does not let it be read.
 QImage GrabDesktop();
 
 } // namespace platform

@@ -5,8 +5,10 @@
 #include "platform/MessageBox.h"
 #include "platform/Screen.h"
 #include "platform/ScreenSaverState.h"
+#include "saver/FrmMirror.h"
 #include "saver/SaverBasics.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,7 +50,8 @@ void TfrmFullScreen::FormCreate()
     setFocusPolicy(Qt::StrongFocus);
 
     const QSize size = platform::ScreenSize();
-    setGeometry(0, 0, size.width(), size.height());
+    const QRect primary = platform::PrimaryScreenGeometry();
+    setGeometry(primary.isEmpty() ? QRect(QPoint(0, 0), size) : primary);
     // The display's picture before the saver covered it, where the display lets us read it.
     screen_ = platform::GrabDesktop();
     if (screen_.size() != size) {
@@ -56,6 +59,10 @@ void TfrmFullScreen::FormCreate()
         screen_.fill(Qt::black);
     }
     canvas_ = std::make_unique<platform::TCanvas>(screen_);
+    CoverOtherMonitors();
+    // Monitors plugged in or out while the saver runs are covered, or let go, at once.
+    connect(qApp, &QGuiApplication::screenAdded, this, [this] { CoverOtherMonitors(); });
+    connect(qApp, &QGuiApplication::screenRemoved, this, [this] { CoverOtherMonitors(); });
 
     platform::SetScreenSaverRunning(true);
     running_ = true;
@@ -73,6 +80,29 @@ TfrmFullScreen::~TfrmFullScreen()
     EndSaver();
 }
 
+// One engine and one picture: every monitor but the primary shows the primary's picture scaled.
+void TfrmFullScreen::CoverOtherMonitors()
+{
+    mirrors_.clear();
+    if (closing_)
+        return;
+    const std::vector<QRect> monitors = platform::ScreenGeometries();
+    for (size_t i = 1; i < monitors.size(); ++i) {
+        if (monitors[i].intersects(geometry()))
+            continue;
+        mirrors_.push_back(std::make_unique<TfrmMirror>(screen_, monitors[i], [this] { CloseRequest(); }));
+        if (isVisible())
+            mirrors_.back()->show();
+    }
+}
+
+QRect TfrmFullScreen::LogicalRect(const QRect& pixels) const
+{
+    const qreal ratio = devicePixelRatioF();
+    return QRectF(pixels.x() / ratio, pixels.y() / ratio, pixels.width() / ratio, pixels.height() / ratio)
+        .toAlignedRect();
+}
+
 platform::TCanvas& TfrmFullScreen::Canvas()
 {
     return *canvas_;
@@ -80,20 +110,25 @@ platform::TCanvas& TfrmFullScreen::Canvas()
 
 void TfrmFullScreen::Flush(const QRect& rect)
 {
-    if (reportFirstCell_ && rect.size() != size()) {
+    if (reportFirstCell_ && rect.size() != screen_.size()) {
         reportFirstCell_ = false;
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         std::fprintf(
             stderr, "mirovane: first cell at %lld ms since the epoch\n",
             static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
     }
-    flushed_ += rect;
-    update(rect);
+    const QRect logical = LogicalRect(rect);
+    flushed_ += logical;
+    update(logical);
+    for (const auto& mirror : mirrors_)
+        mirror->ShowPart(rect);
 }
 
 void TfrmFullScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    for (const auto& mirror : mirrors_)
+        mirror->show();
     if (!engine_ && !closing_)
         CreateEngine();
     TakeInput();
@@ -102,8 +137,7 @@ void TfrmFullScreen::showEvent(QShowEvent* event)
 void TfrmFullScreen::CreateEngine()
 {
     try {
-        engine_ =
-            std::make_unique<TSaverBasics>(*this, true, QRect(0, 0, width(), height()), settings_, sound_);
+        engine_ = std::make_unique<TSaverBasics>(*this, true, screen_.rect(), settings_, sound_);
     } catch (const SaverException& failure) {
         // The message would be hidden under the saver, so the saver makes way for it and ends.
         QTimer::singleShot(0, this, [this, text = std::string(failure.what())] {
@@ -132,12 +166,15 @@ void TfrmFullScreen::TakeInput()
 void TfrmFullScreen::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
     for (const QRect& rect : event->region())
-        painter.drawImage(rect, screen_, rect);
+        painter.drawImage(
+            QRectF(rect), screen_,
+            QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio));
     // Only an expose asks the engine to repaint: its own cells must not send it down the repaint
     // path at every tick.
     if (engine_ && !(event->region() - flushed_).isEmpty())
-        engine_->AddDamage(event->rect());
+        engine_->AddDamage(screen_.rect());
     flushed_ = QRegion();
     if (grabRetry_.isActive())
         TakeInput();
@@ -199,7 +236,7 @@ void TfrmFullScreen::CloseRequest()
     TakeInput();
     // Where the check's dialog covered the screen, the engine restores it at its next repaint.
     if (engine_)
-        engine_->AddDamage(rect());
+        engine_->AddDamage(screen_.rect());
 }
 
 // Every way of ending, a close request or a close from outside, comes here.
@@ -218,6 +255,7 @@ void TfrmFullScreen::EndSaver()
     allowanceTimer_.stop();
     grabRetry_.stop();
     platform::SetScreenSaverRunning(false);
+    mirrors_.clear();
     ShowCursor();
     if (engine_) {
         engine_->Stop();

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace platform {
 class TCanvas;
@@ -22,10 +23,13 @@ class TSoundPlayer;
 namespace saver {
 
 class TSaverBasics;
+class TfrmMirror;
 
-// `TfrmFullScreen`: the main window of the running saver. It covers the screen, hides the cursor,
-// takes the keyboard and the mouse, owns the engine that draws on it and ends the saver on a key,
-// a button, or the sixth counted mouse event between two resets of the allowance.
+// `TfrmFullScreen`: the main window of the running saver. It covers the primary monitor (the
+// others through mirror windows), hides the cursor, takes the keyboard and the mouse, owns the
+// engine that draws on it and ends the saver on a key, a button, or the sixth counted mouse event
+// between two resets of the allowance. The engine draws at the display's own pixels, so a scaled
+// desktop shows the saver sharp.
 class TfrmFullScreen : public QWidget, public TDrawTarget {
 public:
     // The engine shows `settings` (or the design they name) and plays its sounds through `sound`.
@@ -57,11 +61,15 @@ private:
     void EndSaver();
     void HideCursor();
     void ShowCursor();
+    void CoverOtherMonitors();
+    QRect LogicalRect(const QRect& pixels) const;
 
     platform::TSingleInstance instance_;
     settings::TScrnSavSettings settings_;
     sound::TSoundPlayer* sound_;
+    // What the window shows, at the display's own pixels.
     QImage screen_;
+    std::vector<std::unique_ptr<TfrmMirror>> mirrors_;
     std::unique_ptr<platform::TCanvas> canvas_;
     std::unique_ptr<TSaverBasics> engine_;
     // Parts flushed since the last paint: a paint of anything else is an expose.

@@ -28,14 +28,14 @@ std::string ReadDisplayNumber(int fd)
 
 } // namespace
 
-XServer::XServer()
+XServer::XServer(const std::string& screen)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         return;
     const std::string fd = std::to_string(pipeFds[1]);
-    const char* argv[] = {"Xvfb",    "-displayfd", fd.c_str(),   "-nolisten", "tcp",
-                          "-screen", "0",          "640x480x24", nullptr};
+    const char* argv[] = {"Xvfb",    "-displayfd", fd.c_str(),     "-nolisten", "tcp",
+                          "-screen", "0",          screen.c_str(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);

@@ -15,7 +15,8 @@ namespace test {
 // receives the requests to activate another.
 class XServer {
 public:
-    XServer();
+    // `screen` is Xvfb's screen 0: width x height x depth.
+    explicit XServer(const std::string& screen = "640x480x24");
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;

@@ -18,7 +18,7 @@ constexpr QRgb Red = 0xFF0000;
 
 } // namespace
 
-SaverSession::SaverSession()
+SaverSession::SaverSession(const std::string& screen) : server_(screen)
 {
     if (!server_.running())
         return;

@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 // environment that makes the program use both, for one test.
 class SaverSession {
 public:
-    SaverSession();
+    explicit SaverSession(const std::string& screen = "640x480x24");
     ~SaverSession();
 
     bool running() const { return server_.running(); }
