@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -66,6 +67,55 @@ TEST(SoundMeasure, DISABLED_LatencyToTheSinkAndCpuOfMp3)
     const double cpu = ProcessCpuSeconds() - cpuBefore;
     mid.CloseSound();
     std::printf("128 kbit/s MP3: %.2f %% of one core over 20 s\n", cpu / 20.0 * 100.0);
+}
+
+// How long after its last sample reached the sink a sound is reported ended (status 1), and how
+// long stopping an MP3 holds the calling thread: both decide whether screens change on time.
+TEST(SoundMeasure, DISABLED_EndReportAndStopDurations)
+{
+    PrivateSink sink;
+    ASSERT_TRUE(sink.Loaded());
+    test::TempDir dir;
+    ASSERT_TRUE(MakeWav(dir / "tone.wav", 1.5));
+    ASSERT_TRUE(MakeMp3(dir / "tone.mp3", 1.5));
+    ASSERT_TRUE(WriteBytes(dir / "organ.mid", MidiNote(1.5)));
+    sound::TfrmMID mid;
+    for (const char* name : {"tone.wav", "tone.mp3", "organ.mid"}) {
+        std::vector<double> delays;
+        for (int run = 0; run < 5; ++run) {
+            Recorder recorder(sink.Name());
+            ASSERT_TRUE(recorder.Started());
+            mid.PlaySoundFile(WindowsPath(dir / name));
+            ASSERT_TRUE(WaitFor([&] { return mid.PlayerStatus() == 2; }, 3000));
+            ASSERT_TRUE(WaitFor([&] { return mid.PlayerStatus() == 1; }, 10000));
+            const double reported = recorder.Now();
+            Wait(300);
+            delays.push_back(reported - recorder.SoundEnd(recorder.Now()));
+        }
+        std::sort(delays.begin(), delays.end());
+        std::printf("%-10s end reported %.0f ms (median), %.0f ms (max) after the last sound at the sink\n",
+                    name, delays[2] * 1000, delays.back() * 1000);
+    }
+
+    ASSERT_TRUE(MakeMp3(dir / "long.mp3", 10));
+    for (const bool recorded : {true, false}) {
+        std::vector<qint64> stops;
+        for (int run = 0; run < 5; ++run) {
+            std::unique_ptr<Recorder> recorder;
+            if (recorded) {
+                recorder = std::make_unique<Recorder>(sink.Name());
+            }
+            mid.PlaySoundFile(WindowsPath(dir / "long.mp3"));
+            Wait(300 + 200 * run);
+            QElapsedTimer timer;
+            timer.start();
+            mid.CloseSound();
+            stops.push_back(timer.elapsed());
+        }
+        std::sort(stops.begin(), stops.end());
+        std::printf("CloseSound of a playing MP3 %s: %lld ms (median), %lld ms (max)\n",
+                    recorded ? "with the sink recorded" : "with the sink unrecorded", stops[2], stops.back());
+    }
 }
 
 } // namespace
