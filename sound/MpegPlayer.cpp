@@ -11,7 +11,7 @@ namespace {
 
 // How long the end of the program waits for stopped runs to let go of the sound server. A run
 // still stuck in a write after this ends with the process, which also ends its sound.
-constexpr auto ExitGrace = std::chrono::milliseconds(100);
+constexpr auto ExitGrace = std::chrono::milliseconds(50);
 
 } // namespace
 
