@@ -3,36 +3,38 @@
 #include "platform/AudioError.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace sound {
 
 namespace {
 
-// Bytes decoded and handed to the output at a time.
-constexpr size_t ChunkBytes = 8192;
+size_t OutputBytes(TMpegPlayback::Buffers buffers)
+{
+    return buffers.bufferSize * static_cast<size_t>(buffers.bufferCount);
+}
 
 } // namespace
 
 std::shared_ptr<TMpegPlayback> TMpegPlayback::Start(std::unique_ptr<TMpegDecoder> decoder, int64_t fromFrame,
-                                                    int device, size_t bufferBytes,
-                                                    std::function<void()> ended)
+                                                    int device, Buffers buffers, std::function<void()> ended)
 {
     std::shared_ptr<TMpegPlayback> run(
-        new TMpegPlayback(std::move(decoder), fromFrame, device, bufferBytes, std::move(ended)));
+        new TMpegPlayback(std::move(decoder), fromFrame, device, buffers, std::move(ended)));
     // The thread holds the run too, so that a run let go of before its end can still finish.
     run->thread_ = std::thread([run] { run->Decode(); });
     return run;
 }
 
 TMpegPlayback::TMpegPlayback(std::unique_ptr<TMpegDecoder> decoder, int64_t fromFrame, int device,
-                             size_t bufferBytes, std::function<void()> ended)
-    : decoder_(std::move(decoder)), device_(device), bufferBytes_(bufferBytes), ended_(std::move(ended)),
+                             Buffers buffers, std::function<void()> ended)
+    : decoder_(std::move(decoder)), device_(device), buffers_(buffers), ended_(std::move(ended)),
       startFrame_(fromFrame)
 {
     decoder_->Seek(fromFrame);
     format_ = decoder_->Format();
     try {
-        output_.Open(device_, format_.rate, format_.channels, bufferBytes_);
+        output_.Open(device_, format_.rate, format_.channels, OutputBytes(buffers_));
     } catch (const platform::EAudioError& error) {
         throw EMpegError(error.what());
     }
@@ -85,12 +87,12 @@ void TMpegPlayback::Release()
 
 void TMpegPlayback::Decode()
 {
-    unsigned char buffer[ChunkBytes];
+    std::vector<unsigned char> buffer(buffers_.bufferSize);
     bool outputFailed = false;
     while (!stopRequested_ && !outputFailed) {
         size_t decoded = 0;
-        const TMpegDecoder::Result result = decoder_->Read(buffer, sizeof buffer, decoded);
-        if (decoded > 0 && !Write(buffer, decoded)) {
+        const TMpegDecoder::Result result = decoder_->Read(buffer.data(), buffer.size(), decoded);
+        if (decoded > 0 && !Write(buffer.data(), decoded)) {
             outputFailed = true;
         } else if (result == TMpegDecoder::Result::NewFormat) {
             outputFailed = !ChangeFormat();
@@ -136,7 +138,7 @@ bool TMpegPlayback::ChangeFormat()
     output_.Drain();
     try {
         const TMpegFormat format = decoder_->Format();
-        output_.Open(device_, format.rate, format.channels, bufferBytes_);
+        output_.Open(device_, format.rate, format.channels, OutputBytes(buffers_));
         std::lock_guard lock(mutex_);
         format_ = format;
         startFrame_ = decoder_->Tell();

@@ -17,14 +17,20 @@ namespace sound {
 // it through a wave output of its own. A write to the output may block for as long as the sound
 // server takes (seconds, on some servers), so a stop never waits for the thread: the run drops
 // what the output still holds and ends by itself.
-class TMpegPlayback : public std::enable_shared_from_this<TMpegPlayback> {
+class TMpegPlayback {
 public:
     using Clock = std::chrono::steady_clock;
+
+    // How the output is fed: `bufferCount` buffers of `bufferSize` bytes, written one at a time.
+    struct Buffers {
+        size_t bufferSize;
+        int bufferCount;
+    };
 
     // Opens the wave output for the decoder's format and starts the thread. `ended` runs on that
     // thread when the run ends by itself, never after Stop has returned. Raises EMpegError.
     static std::shared_ptr<TMpegPlayback> Start(std::unique_ptr<TMpegDecoder> decoder, int64_t fromFrame,
-                                                int device, size_t bufferBytes, std::function<void()> ended);
+                                                int device, Buffers buffers, std::function<void()> ended);
     ~TMpegPlayback();
     TMpegPlayback(const TMpegPlayback&) = delete;
     TMpegPlayback& operator=(const TMpegPlayback&) = delete;
@@ -44,7 +50,7 @@ public:
     void Release();
 
 private:
-    TMpegPlayback(std::unique_ptr<TMpegDecoder> decoder, int64_t fromFrame, int device, size_t bufferBytes,
+    TMpegPlayback(std::unique_ptr<TMpegDecoder> decoder, int64_t fromFrame, int device, Buffers buffers,
                   std::function<void()> ended);
 
     enum class State { Playing, EndedByItself, Stopped };
@@ -61,7 +67,7 @@ private:
     std::unique_ptr<TMpegDecoder> decoder_;
     platform::WaveOutput output_;
     const int device_;
-    const size_t bufferBytes_;
+    const Buffers buffers_;
     const std::function<void()> ended_;
     std::thread thread_;
     std::atomic<bool> stopRequested_{false};

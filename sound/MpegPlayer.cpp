@@ -62,7 +62,7 @@ void TMpegPlayer::Start()
     Retire(); // a run that reached the end by itself
     ReleaseFinished();
     current_ = TMpegPlayback::Start(std::make_unique<TMpegDecoder>(hostPath_), resumeFrame_, Device,
-                                    BufferSize * BufferCount, [this] { Post(TMpegNotify::Stop); });
+                                    {BufferSize, BufferCount}, [this] { Post(TMpegNotify::Stop); });
     Post(resumeFrame_ == 0 ? TMpegNotify::Start : TMpegNotify::Restart);
 }
 
