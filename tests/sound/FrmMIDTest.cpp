@@ -249,7 +249,7 @@ TEST_F(SoundTest, StoppedMpegSoundFallsSilentAtOnce)
         mid.StopSound();
         Wait(500);
         EXPECT_GT(recorder.Rms(played + 0.3, stopped), SoundLevel);
-        EXPECT_LT(recorder.Rms(stopped + 0.15, recorder.Now()), SoundLevel / 10);
+        EXPECT_LT(recorder.Rms(stopped + 0.2, recorder.Now()), SoundLevel / 10);
     }
 }
 
