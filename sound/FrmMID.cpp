@@ -77,14 +77,10 @@ void TfrmMID::PlaySoundFile(const std::string& path)
 
 void TfrmMID::EndCurrentSound()
 {
+    if (StopMpegSound()) {
+        return;
+    }
     try {
-        if (mpegActive_) {
-            // A start whose notification is still on its way counts as playing.
-            if (mpegState_ != 1 || mpegPlayer_.Playing()) {
-                mpegPlayer_.Stop();
-            }
-            return;
-        }
         switch (PlayerStatus()) {
         case 1:
         case 6:
@@ -106,8 +102,7 @@ void TfrmMID::EndCurrentSound()
 
 void TfrmMID::StopSound()
 {
-    if (mpegActive_) {
-        mpegPlayer_.Stop();
+    if (StopMpegSound()) {
         return;
     }
     try {
@@ -119,10 +114,7 @@ void TfrmMID::StopSound()
 
 void TfrmMID::CloseSound()
 {
-    if (mpegActive_) {
-        if (mpegState_ != 1 || mpegPlayer_.Playing()) {
-            mpegPlayer_.Stop();
-        }
+    if (StopMpegSound()) {
         return;
     }
     const int status = PlayerStatus();
@@ -137,6 +129,17 @@ void TfrmMID::CloseSound()
         // Closing releases the device all the same.
     }
     mediaPlayer_.Close();
+}
+
+// Stopping, closing and ending a sound of the audio engine all come to stopping its player, which
+// returns at once and does nothing when it is not playing.
+bool TfrmMID::StopMpegSound()
+{
+    if (!mpegActive_) {
+        return false;
+    }
+    mpegPlayer_.Stop();
+    return true;
 }
 
 void TfrmMID::MpegNotify(TMpegNotify event)

@@ -37,6 +37,8 @@ public:
 private:
     void MpegNotify(TMpegNotify event);
     void EndCurrentSound();
+    // True when the sound is the audio engine's, which is then stopped.
+    bool StopMpegSound();
     void ShowError(const std::string& text);
 
     platform::MediaPlayer mediaPlayer_;

@@ -1,31 +1,23 @@
 #pragma once
 
-#include "platform/WaveOutput.h"
+#include "sound/MpegDecoder.h"
+#include "sound/MpegPlayback.h"
 
 #include <QObject>
-#include <atomic>
-#include <chrono>
 #include <cstdint>
-#include <stdexcept>
+#include <memory>
 #include <string>
-#include <thread>
-
-struct mpg123_handle_struct;
+#include <vector>
 
 namespace sound {
-
-// A failure of the audio engine: a file that is not MPEG audio, a wave output that cannot be had.
-class EMpegError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // What the player reports about itself.
 enum class TMpegNotify { Start, Restart, Pause, Stop };
 
-// The audio engine's player: decodes MPEG audio layers 1, 2 and 3 on a thread of its own and
-// plays it through the wave output device. Its operations are called on the main thread, which
-// also receives its notifications (queued, in the order they happened).
+// The audio engine's player: decodes MPEG audio layers 1, 2 and 3 on threads of its own and
+// plays it through the wave output device. Its operations are called on the main thread, never
+// wait for the sound server, and the main thread receives its notifications (queued, in the
+// order they happened).
 class TMpegPlayer : public QObject {
     Q_OBJECT
 public:
@@ -43,38 +35,24 @@ public:
     // Returns at once; does nothing while playing.
     void Start();
 
-    // Stops playing and releases the wave output; Start carries on from here.
+    // Stops playing at once, dropping the sound not yet heard; Start carries on from here.
     void Stop();
 
-    bool Playing() const { return playing_; }
+    bool Playing() const { return current_ && !current_->Ended(); }
 
 signals:
     void Notify(sound::TMpegNotify event);
 
 private:
-    using Clock = std::chrono::steady_clock;
-
-    void Decode();
-    void WaitForTail();
-    int64_t FramesPlayedBy(Clock::time_point moment) const;
+    void Retire();
+    void ReleaseFinished();
     void Post(TMpegNotify event);
-    void CloseFile();
 
-    mpg123_handle_struct* decoder_ = nullptr;
-    platform::WaveOutput output_;
-    std::thread worker_;
-    std::atomic<bool> stopRequested_{false};
-    std::atomic<bool> playing_{false};
-    int64_t resumeFrame_ = 0; // where the next Start begins
-
-    // Owned by the worker while it runs; the main thread reads them only after joining it.
-    long rate_ = 0;
-    size_t frameBytes_ = 0;
-    int64_t startFrame_ = 0; // where the running play began
-    int64_t framesWritten_ = 0;
-    Clock::time_point firstWrite_;
-    bool atEnd_ = false;
-    bool endNotified_ = false;
+    std::string hostPath_; // empty: no file open
+    int64_t resumeFrame_ = 0;
+    std::shared_ptr<TMpegPlayback> current_;
+    // Stopped runs whose threads are still dropping their sound and letting go of the device.
+    std::vector<std::shared_ptr<TMpegPlayback>> finishing_;
 };
 
 } // namespace sound

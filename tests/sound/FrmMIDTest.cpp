@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -116,7 +117,10 @@ TEST_F(SoundTest, LastCharacterOfThePathChoosesThePlayer)
         EXPECT_EQ(mid.MpegActive(), row.mpeg);
         EXPECT_TRUE(WaitFor(
             [&] { return Contains(sink.PlayingClients(), row.mpeg ? MpegClient : MediaClient); }, 2000));
-        EXPECT_FALSE(Contains(sink.PlayingClients(), row.mpeg ? MediaClient : MpegClient));
+        // A stopped MPEG stream leaves once the server has taken its last write, which on an idle
+        // null sink can be up to 2 s.
+        EXPECT_TRUE(WaitFor(
+            [&] { return !Contains(sink.PlayingClients(), row.mpeg ? MediaClient : MpegClient); }, 3000));
     }
     mid.CloseSound();
     EXPECT_TRUE(messages.empty());
@@ -202,6 +206,51 @@ TEST_F(SoundTest, StartWhilePlayingChangesNothing)
     Wait(100);
     EXPECT_TRUE(player.Playing());
     EXPECT_EQ(events, std::vector<TMpegNotify>{TMpegNotify::Start});
+}
+
+// A sound server may hold a write for seconds (an idle null sink does, a suspended sink until it
+// resumes). Neither stopping a sound nor the end of the program may wait for it.
+TEST_F(SoundTest, StopAndEndDoNotWaitForAServerThatHoldsAWrite)
+{
+    ASSERT_TRUE(MakeMp3(dir / "tone.mp3", 5));
+    sink.Suspend(true);
+    const std::jthread resume([this] {
+        QThread::msleep(2000);
+        sink.Suspend(false);
+    });
+    QElapsedTimer timer;
+    {
+        TfrmMID mid;
+        mid.PlaySoundFile(WindowsPath(dir / "tone.mp3"));
+        Wait(400);
+        timer.start();
+        mid.StopSound();
+        EXPECT_LT(timer.elapsed(), 500) << "stopping waited for the server";
+        EXPECT_TRUE(WaitFor([&] { return mid.PlayerStatus() == 5; }, 500));
+        timer.restart();
+    }
+    EXPECT_LT(timer.elapsed(), 500) << "the end of the media-player window waited for the server";
+    EXPECT_TRUE(WaitFor([&] { return !Contains(sink.PlayingClients(), MpegClient); }, 4000))
+        << "the stopped stream goes once the server takes its write";
+}
+
+TEST_F(SoundTest, StoppedMpegSoundFallsSilentAtOnce)
+{
+    ASSERT_TRUE(MakeMp3(dir / "tone.mp3", 4));
+    Recorder recorder(sink.Name());
+    ASSERT_TRUE(recorder.Started());
+    TfrmMID mid;
+    for (const int playMs : {500, 750, 1000}) {
+        SCOPED_TRACE(playMs);
+        const double played = recorder.Now();
+        mid.PlaySoundFile(WindowsPath(dir / "tone.mp3"));
+        Wait(playMs);
+        const double stopped = recorder.Now();
+        mid.StopSound();
+        Wait(500);
+        EXPECT_GT(recorder.Rms(played + 0.3, stopped), SoundLevel);
+        EXPECT_LT(recorder.Rms(stopped + 0.2, recorder.Now()), SoundLevel / 10);
+    }
 }
 
 } // namespace

@@ -134,6 +134,11 @@ PrivateSink::~PrivateSink()
     }
 }
 
+void PrivateSink::Suspend(bool suspended) const
+{
+    Run("pactl", {"suspend-sink", QString::fromStdString(name_), suspended ? "1" : "0"});
+}
+
 std::vector<std::string> PrivateSink::PlayingClients() const
 {
     const std::optional<QString> sinks = Run("pactl", {"list", "short", "sinks"});

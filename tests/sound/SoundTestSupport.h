@@ -34,6 +34,9 @@ public:
     bool Loaded() const { return !module_.empty(); }
     const std::string& Name() const { return name_; }
 
+    // A suspended sink takes no sound: a client's writes wait until it is resumed.
+    void Suspend(bool suspended) const;
+
     // The application names of the streams that play into this sink now.
     std::vector<std::string> PlayingClients() const;
 
