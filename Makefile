@@ -18,7 +18,7 @@ deps:
 	@tools/install-deps run
 
 test-deps:
-	@tools/install-deps run test
+	@tools/install-deps run test deb
 
 build/build.ninja:
 	$(CMAKE_CONFIGURE) -S . -B build -DCMAKE_BUILD_TYPE=Release -DMIROVANE_TESTS=OFF
