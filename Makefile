@@ -1,13 +1,16 @@
 # make        release build at build/mirovane
 # make run    install what is missing, build, start the saver
 # make test   install what is missing, build with sanitizers, run every test
+# make install  build, install under $(PREFIX) (default /usr/local), honouring DESTDIR
+# make deb    build the Debian package build/mirovane_<version>_<arch>.deb
 # make fuzz   libFuzzer targets in build-fuzz/ (clang)
 # make bench  benchmarks in build-bench/
 
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 CMAKE_CONFIGURE = cmake -G Ninja -Wno-dev
 
-.PHONY: all build run test deps test-deps fuzz bench format clean
+.PHONY: all build run test deps test-deps install deb fuzz bench format clean
 
 all: build
 
@@ -15,7 +18,7 @@ deps:
 	@tools/install-deps run
 
 test-deps:
-	@tools/install-deps run test
+	@tools/install-deps run test deb
 
 build/build.ninja:
 	$(CMAKE_CONFIGURE) -S . -B build -DCMAKE_BUILD_TYPE=Release -DMIROVANE_TESTS=OFF
@@ -32,6 +35,13 @@ build-test/build.ninja:
 test: test-deps build-test/build.ninja
 	cmake --build build-test -j $(JOBS)
 	tests/run-tests build-test
+
+install: build
+	cmake --install build --prefix $(PREFIX)
+
+deb: build
+	@tools/install-deps run deb
+	cd build && cpack -G DEB
 
 fuzz:
 	@tools/install-deps run fuzz
