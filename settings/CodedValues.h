@@ -60,6 +60,7 @@ constexpr int Of(platform::MediaMode mode)
 {
     return static_cast<int>(mode);
 }
+inline constexpr int NotReady = Of(platform::MediaMode::NotReady);
 inline constexpr int Stopped = Of(platform::MediaMode::Stopped);
 inline constexpr int Playing = Of(platform::MediaMode::Playing);
 inline constexpr int Paused = Of(platform::MediaMode::Paused);

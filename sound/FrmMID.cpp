@@ -118,11 +118,11 @@ void TfrmMID::CloseSound()
         return;
     }
     const int status = PlayerStatus();
-    if (status < 0) {
+    if (status == settings::PlayerStatus::NoDevice) {
         return;
     }
     try {
-        if (status == 2) {
+        if (status == settings::PlayerStatus::Playing) {
             mediaPlayer_.Stop();
         }
     } catch (const platform::EAudioError&) {
@@ -147,13 +147,13 @@ void TfrmMID::MpegNotify(TMpegNotify event)
     switch (event) {
     case TMpegNotify::Start:
     case TMpegNotify::Restart:
-        mpegState_ = 2;
+        mpegState_ = settings::PlayerStatus::Playing;
         break;
     case TMpegNotify::Pause:
-        mpegState_ = 5;
+        mpegState_ = settings::PlayerStatus::Paused;
         break;
     case TMpegNotify::Stop:
-        mpegState_ = 1;
+        mpegState_ = settings::PlayerStatus::Stopped;
         break;
     }
 }

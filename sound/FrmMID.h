@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/MediaPlayer.h"
+#include "settings/CodedValues.h"
 #include "sound/MpegPlayer.h"
 #include "sound/SoundPlayer.h"
 
@@ -20,7 +21,7 @@ public:
     explicit TfrmMID(QObject* parent = nullptr);
     ~TfrmMID() override;
 
-    // -1 no device; 0 not ready, 1 stopped, 2 playing, 3 recording, 4 seeking, 5 paused, 6 open.
+    // A settings::PlayerStatus: no device, or the mode of the player that has the sound.
     int PlayerStatus() override;
     // Ends the current sound, then plays the file; nothing for an empty path or a missing file.
     void PlaySoundFile(const std::string& path) override;
@@ -44,7 +45,7 @@ private:
     platform::MediaPlayer mediaPlayer_;
     TMpegPlayer mpegPlayer_;
     bool mpegActive_ = false;
-    int mpegState_ = -1;
+    int mpegState_ = settings::PlayerStatus::NoDevice;
 };
 
 // The one media-player window of the process, while it exists; null otherwise.

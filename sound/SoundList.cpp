@@ -2,8 +2,11 @@
 
 #include "platform/AnsiText.h"
 #include "platform/DriveTable.h"
+#include "settings/CodedValues.h"
 
 namespace sound {
+
+namespace PlayerStatus = settings::PlayerStatus;
 
 namespace {
 
@@ -56,14 +59,14 @@ void SettingsModeSoundStep(TSoundPlayer& player, settings::TScrnSavSettings& set
         imaging::ShuffleList(list);
     }
     const int status = player.PlayerStatus();
-    if (status == 0) {
+    if (status == PlayerStatus::NotReady) {
         return;
     }
     // With "SoundInterrupt" on, a playing sound is left to its end and the list waits.
-    if (settings.SoundInterrupt != 0 && status == 2) {
+    if (settings.SoundInterrupt != 0 && status == PlayerStatus::Playing) {
         return;
     }
-    if (status >= 0) {
+    if (status != PlayerStatus::NoDevice) {
         player.CloseSound();
     }
     PlayEntry(player, settings, list, soundIndex);
@@ -74,13 +77,13 @@ void DesignModeSoundStep(TSoundPlayer& player, settings::TScrnSavSettings& setti
 {
     if (settings.SoundInterrupt != 0) {
         const int status = player.PlayerStatus();
-        if (status == 0 || status == 2 || !list || list->empty()) {
+        if (status == PlayerStatus::NotReady || status == PlayerStatus::Playing || !list || list->empty()) {
             return;
         }
         if (settings.ScreenDesignRandom == 1 && soundIndex == 0) {
             imaging::ShuffleList(*list);
         }
-        if (status >= 0) {
+        if (status != PlayerStatus::NoDevice) {
             player.CloseSound();
         }
         PlayEntry(player, settings, *list, soundIndex);
@@ -90,10 +93,10 @@ void DesignModeSoundStep(TSoundPlayer& player, settings::TScrnSavSettings& setti
         return;
     }
     const int status = player.PlayerStatus();
-    if (status == 0) {
+    if (status == PlayerStatus::NotReady) {
         return;
     }
-    if (status >= 0) {
+    if (status != PlayerStatus::NoDevice) {
         player.StopSound();
         player.Close();
     }

@@ -259,8 +259,9 @@ TEST_F(ImageLoadingTest, FilesDecodedAheadAreTakenOnlyWhileUnchanged)
         settings.FileType = settings::ImageKind::BitmapFile;
         platform::TBitmap slot;
         LoadMainImage(settings, slot, metafile, false, &ahead);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(slot.Image().pixel(0, 0), c.shown);
+        }
         EXPECT_EQ(settings.ImageErrorLine, c.errorLine);
         EXPECT_TRUE(ahead.path.empty());
     }
