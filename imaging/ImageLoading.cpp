@@ -2,10 +2,14 @@
 
 #include "imaging/BuiltInResources.h"
 #include "imaging/Gif.h"
+#include "imaging/HeifDecoder.h"
 #include "imaging/ImageKind.h"
 #include "imaging/JpegDecoder.h"
+#include "imaging/PngDecoder.h"
+#include "imaging/WebpDecoder.h"
 #include "platform/Bitmap.h"
 #include "platform/DriveTable.h"
+#include "platform/FileBytes.h"
 #include "platform/MessageBox.h"
 #include "platform/Metafile.h"
 #include "settings/ScrnSavSettings.h"
@@ -19,7 +23,7 @@ namespace imaging {
 
 namespace {
 
-enum class FileFormat { Bitmap, Gif, Metafile, Jpeg };
+enum class FileFormat { Bitmap, Gif, Metafile, Jpeg, Png, Webp, Heif };
 
 constexpr const char* ErrorCaption = "There has been an error.";
 
@@ -40,6 +44,12 @@ std::optional<FileFormat> FormatByExtension(const std::string& path)
         return FileFormat::Metafile;
     if (contains(".JPG") || contains(".JPEG"))
         return FileFormat::Jpeg;
+    if (contains(".PNG"))
+        return FileFormat::Png;
+    if (contains(".WEBP"))
+        return FileFormat::Webp;
+    if (contains(".HEIC") || contains(".HEIF"))
+        return FileFormat::Heif;
     return std::nullopt;
 }
 
@@ -55,12 +65,20 @@ const char* CorruptFileMessage(FileFormat format)
     case FileFormat::Jpeg:
         return "There has been an error in trying to load your file from disk. The file may be damaged or is "
                "not a true Windows JPG file format.";
+    case FileFormat::Png:
+        return "There has been an error in trying to load your file from disk. The file may be damaged or is "
+               "not a true PNG file format.";
+    case FileFormat::Webp:
+        return "There has been an error in trying to load your file from disk. The file may be damaged or is "
+               "not a true WebP file format.";
+    case FileFormat::Heif:
+        return "There has been an error in trying to load your file from disk. The file may be damaged or is "
+               "not a true HEIC file format.";
     case FileFormat::Metafile:
         break;
     }
     return "There has been an error in trying to load your file from disk. The file may be damaged or is not "
-           "a "
-           "true Windows Metafile.";
+           "a true Windows Metafile.";
 }
 
 void ShowError(const std::string& text, const std::string& caption)
@@ -86,6 +104,8 @@ std::string ErrorLine(int result, const std::string& name)
         return " ERROR!! Unknown File Format!  -  " + name;
     case LoadResult::Missing:
         return " ERROR!! File Missing!  -  " + name;
+    case LoadResult::TooLarge:
+        return " ERROR!! Picture Too Large!  -  " + name;
     default:
         return " ERROR!! File Corrupt!  -  " + name;
     }
@@ -94,10 +114,10 @@ std::string ErrorLine(int result, const std::string& name)
 // The file kinds of either slot. A file that fails leaves the placeholder for its result, an
 // error line naming it and the kind "built-in".
 bool LoadSlotFile(const std::string& name, int32_t& kind, std::string& errorLine, platform::TBitmap& bitmap,
-                  platform::TMetafile& metafile, bool showMessages,
+                  platform::TMetafile& metafile, bool showMessages, const DecodeOptions& options,
                   const std::function<void(int)>& showPlaceholder)
 {
-    const int result = LoadImageFile(name, bitmap, metafile, showMessages);
+    const int result = LoadImageFile(name, bitmap, metafile, showMessages, options);
     if (result > 0) {
         kind = result;
         return true;
@@ -108,17 +128,38 @@ bool LoadSlotFile(const std::string& name, int32_t& kind, std::string& errorLine
     return false;
 }
 
+DecodeOptions OptionsOf(const settings::TScrnSavSettings& settings)
+{
+    return {.honourOrientation = settings.HonourPhotoOrientation != 0};
+}
+
+// The formats decoded from the whole file in memory.
+QImage DecodeFileBytes(FileFormat format, const std::string& hostPath, const DecodeOptions& options)
+{
+    const auto bytes = platform::ReadFileBytes(hostPath);
+    if (!bytes)
+        throw platform::EImageError("Cannot read " + hostPath);
+    switch (format) {
+    case FileFormat::Png:
+        return DecodePng(*bytes, options);
+    case FileFormat::Webp:
+        return DecodeWebp(*bytes, options);
+    default:
+        return DecodeHeif(*bytes, options);
+    }
+}
+
 } // namespace
 
 int LoadImageFile(const std::string& path, platform::TBitmap& bitmap, platform::TMetafile& metafile,
-                  bool showMessages)
+                  bool showMessages, const DecodeOptions& options)
 {
     const auto format = FormatByExtension(path);
     if (!format) {
         if (showMessages)
             ShowError(
-                "The file you chose does not have the proper file extension(*.BMP, *.GIF, *.JPG, *.EMF, or "
-                "*.WMF). The file may not be a Windows graphics file.",
+                "The file you chose does not have the proper file extension(*.BMP, *.GIF, *.JPG, *.PNG, "
+                "*.WEBP, *.HEIC, *.EMF, or *.WMF). The file may not be a Windows graphics file.",
                 ErrorCaption);
         return LoadResult::UnknownExtension;
     }
@@ -141,10 +182,21 @@ int LoadImageFile(const std::string& path, platform::TBitmap& bitmap, platform::
             LoadGifFile(path, bitmap);
             break;
         case FileFormat::Jpeg:
-            bitmap.Assign(DecodeJpegFile(*host));
+            bitmap.Assign(DecodeJpegFile(*host, options));
+            break;
+        case FileFormat::Png:
+        case FileFormat::Webp:
+        case FileFormat::Heif:
+            bitmap.Assign(DecodeFileBytes(*format, *host, options));
             break;
         }
         return ImageKind::BitmapFile;
+    } catch (const platform::EImageTooLarge&) {
+        if (showMessages)
+            ShowError("The picture in the file " + path +
+                          " is too large to show. Pictures of up to 268 million pixels can be shown.",
+                      ErrorCaption);
+        return LoadResult::TooLarge;
     } catch (const std::exception&) {
         if (*format == FileFormat::Metafile)
             metafile.Clear();
@@ -170,7 +222,7 @@ bool LoadMainImage(settings::TScrnSavSettings& settings, platform::TBitmap& bitm
     case ImageKind::MetafileFile:
     case ImageKind::BitmapFile:
         return LoadSlotFile(settings.MainImageName, settings.FileType, settings.ImageErrorLine, bitmap,
-                            metafile, showMessages, [&metafile](int result) {
+                            metafile, showMessages, OptionsOf(settings), [&metafile](int result) {
                                 LoadResourceMetafile(
                                     result == LoadResult::Missing ? "missingWMF" : "errorWMF", metafile);
                             });
@@ -190,7 +242,7 @@ bool LoadBackgroundImage(settings::TScrnSavSettings& settings, platform::TBitmap
     case ImageKind::BitmapFile:
         return LoadSlotFile(
             settings.BackgroundName, settings.BackgroundFileType, settings.BackgroundErrorLine, bitmap,
-            metafile, showMessages, [&bitmap](int result) {
+            metafile, showMessages, OptionsOf(settings), [&bitmap](int result) {
                 LoadResourceGif(result == LoadResult::Missing ? "missingGIF" : "errorGIF", bitmap);
             });
     default:

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "imaging/DecodeOptions.h"
+
+#include <array>
 #include <string>
 
 namespace platform {
@@ -18,22 +21,29 @@ namespace LoadResult {
 inline constexpr int UnknownExtension = 0;
 inline constexpr int Missing = -1;
 inline constexpr int Corrupt = -2;
+inline constexpr int TooLarge = -3; // a picture of more pixels than the program shows
 } // namespace LoadResult
 
+// The files that image folders show, in the order they are listed.
+inline constexpr std::array<const char*, 10> ImageFileMasks = {
+    "*.bmp", "*.gif", "*.jpg", "*.jpeg", "*.wmf", "*.emf", "*.png", "*.webp", "*.heic", "*.heif"};
+
 // Loads the image file at Windows-form `path`, its type told by the extension found anywhere in
-// the path: into `bitmap` (BMP, GIF, JPEG; gives 6) or `metafile` (WMF, EMF; gives 5). Gives 0
-// for an unknown extension without looking at the file, -1 for a missing file and -2 when
-// decoding fails; a failed metafile load leaves the metafile cleared, other failures leave both
-// as they were. Only with `showMessages` are failures reported in message boxes.
+// the path: into `bitmap` (BMP, GIF, JPEG, PNG, WebP, HEIC; gives 6) or `metafile` (WMF, EMF;
+// gives 5). Gives 0 for an unknown extension without looking at the file, -1 for a missing file,
+// -2 when decoding fails and -3 for a picture above the options' budget; a failed metafile load
+// leaves the metafile cleared, other failures leave both as they were. Only with `showMessages`
+// are failures reported in message boxes.
 int LoadImageFile(const std::string& path, platform::TBitmap& bitmap, platform::TMetafile& metafile,
-                  bool showMessages);
+                  bool showMessages, const DecodeOptions& options = {});
 
 // Decodes the GIF file at Windows-form `path` into `bitmap`; decoding errors propagate.
 void LoadGifFile(const std::string& path, platform::TBitmap& bitmap);
 
 // Load the main image or the background that the settings name, by "File Type" or
-// "Backgrnd File Type". A file that fails leaves a placeholder, an error line and the kind
-// "built-in" in the settings, and gives false.
+// "Backgrnd File Type", photos turned upright unless "Honour Photo Orientation" is off. A file
+// that fails leaves a placeholder, an error line and the kind "built-in" in the settings, and
+// gives false.
 bool LoadMainImage(settings::TScrnSavSettings& settings, platform::TBitmap& bitmap,
                    platform::TMetafile& metafile, bool showMessages);
 bool LoadBackgroundImage(settings::TScrnSavSettings& settings, platform::TBitmap& bitmap,

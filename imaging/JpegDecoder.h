@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Bitmap.h"
+#include "imaging/DecodeOptions.h"
 
 #include <QImage>
 #include <string>
@@ -8,11 +8,11 @@
 
 namespace imaging {
 
-// JPEG through libjpeg with its default decoding parameters: full size, in colour. The result
-// is a 32-bit RGB image. Malformed or truncated data, more than `maxDimension` pixels in either
-// direction, or a file that cannot be read throw platform::EImageError; libjpeg's working
-// memory is released on every path.
-QImage DecodeJpeg(std::string_view bytes, int maxDimension = platform::TBitmap::MaxDimension);
-QImage DecodeJpegFile(const std::string& hostPath);
+// JPEG through libjpeg, full size, in colour, turned upright by its EXIF orientation when the
+// options ask for it. The result is a 32-bit RGB image. Malformed or truncated data, or a file
+// that cannot be read throw platform::EImageError, more than the options' pixels
+// platform::EImageTooLarge; libjpeg's working memory is released on every path.
+QImage DecodeJpeg(std::string_view bytes, const DecodeOptions& options = {});
+QImage DecodeJpegFile(const std::string& hostPath, const DecodeOptions& options = {});
 
 } // namespace imaging

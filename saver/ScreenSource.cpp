@@ -24,7 +24,6 @@ using imaging::ImageKind::MetafileFile;
 namespace {
 
 constexpr int DirectorySource = 3;
-constexpr const char* ImageMasks[] = {"*.bmp", "*.gif", "*.jpg", "*.jpeg", "*.wmf", "*.emf"};
 
 // A message line is kept to this many characters: far more than any screen shows, and wrapping
 // and drawing a longer one would stall the saver.
@@ -103,7 +102,7 @@ StringList ReadTextLines(const std::filesystem::path& hostPath, bool& failed)
 StringList ListImageFolder(const std::string& folder)
 {
     StringList files;
-    for (const char* mask : ImageMasks)
+    for (const char* mask : imaging::ImageFileMasks)
         imaging::ListFiles(files, folder, mask);
     if (!files.empty())
         imaging::SortListIgnoringCase(files);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Bitmap.h"
+
+#include <cstdint>
+
+namespace imaging {
+
+// How the picture decoders turn a file into a bitmap.
+struct DecodeOptions {
+    // Phone photos store their pixels as the sensor saw them and a tag that says how to turn them.
+    bool honourOrientation = true;
+    // Pictures of more pixels than this are refused as too large.
+    int64_t maxPixels = platform::TBitmap::MaxPixels;
+};
+
+} // namespace imaging
