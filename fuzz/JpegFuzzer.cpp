@@ -9,7 +9,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     try {
-        imaging::DecodeJpeg({reinterpret_cast<const char*>(data), size}, {.maxPixels = 2048 * 2048});
+        // Inputs of odd length are decoded reduced, for a small screen.
+        const QSize screen = size % 2 ? QSize(64, 48) : QSize();
+        imaging::DecodeJpeg({reinterpret_cast<const char*>(data), size},
+                            {.maxPixels = 2048 * 2048, .screen = screen});
     } catch (const platform::EImageError&) {
     }
     return 0;

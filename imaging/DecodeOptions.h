@@ -2,6 +2,7 @@
 
 #include "platform/Bitmap.h"
 
+#include <QSize>
 #include <cstdint>
 
 namespace imaging {
@@ -12,6 +13,9 @@ struct DecodeOptions {
     bool honourOrientation = true;
     // Pictures of more pixels than this are refused as too large.
     int64_t maxPixels = platform::TBitmap::MaxPixels;
+    // The screen a main picture is composed on; empty for none. The composition fits a picture
+    // larger than the screen into it, so such a picture is kept reduced (KeptSize).
+    QSize screen = {};
 };
 
 } // namespace imaging

@@ -5,6 +5,7 @@
 #include "imaging/HeifDecoder.h"
 #include "imaging/ImageKind.h"
 #include "imaging/JpegDecoder.h"
+#include "imaging/PictureBuffer.h"
 #include "imaging/PngDecoder.h"
 #include "imaging/WebpDecoder.h"
 #include "platform/Bitmap.h"
@@ -128,9 +129,17 @@ bool LoadSlotFile(const std::string& name, int32_t& kind, std::string& errorLine
     return false;
 }
 
-DecodeOptions OptionsOf(const settings::TScrnSavSettings& settings)
+DecodeOptions OptionsOf(const settings::TScrnSavSettings& settings, QSize screen = {})
 {
-    return {.honourOrientation = settings.HonourPhotoOrientation != 0};
+    return {.honourOrientation = settings.HonourPhotoOrientation != 0, .screen = screen};
+}
+
+// Only the copy that the screen needs is kept; the palette stays for palette displays.
+void KeepForScreen(platform::TBitmap& bitmap, QSize screen)
+{
+    const QSize keep = KeptSize(bitmap.Image().size(), screen);
+    if (keep != bitmap.Image().size())
+        bitmap.Assign(ReducedTo(bitmap.Image(), keep), bitmap.Palette());
 }
 
 // The formats decoded from the whole file in memory.
@@ -190,6 +199,7 @@ int LoadImageFile(const std::string& path, platform::TBitmap& bitmap, platform::
             bitmap.Assign(DecodeFileBytes(*format, *host, options));
             break;
         }
+        KeepForScreen(bitmap, options.screen);
         return ImageKind::BitmapFile;
     } catch (const platform::EImageTooLarge&) {
         if (showMessages)
@@ -213,7 +223,7 @@ void LoadGifFile(const std::string& path, platform::TBitmap& bitmap)
 }
 
 bool LoadMainImage(settings::TScrnSavSettings& settings, platform::TBitmap& bitmap,
-                   platform::TMetafile& metafile, bool showMessages)
+                   platform::TMetafile& metafile, bool showMessages, QSize screen)
 {
     switch (settings.FileType) {
     case ImageKind::BuiltIn:
@@ -222,7 +232,7 @@ bool LoadMainImage(settings::TScrnSavSettings& settings, platform::TBitmap& bitm
     case ImageKind::MetafileFile:
     case ImageKind::BitmapFile:
         return LoadSlotFile(settings.MainImageName, settings.FileType, settings.ImageErrorLine, bitmap,
-                            metafile, showMessages, OptionsOf(settings), [&metafile](int result) {
+                            metafile, showMessages, OptionsOf(settings, screen), [&metafile](int result) {
                                 LoadResourceMetafile(
                                     result == LoadResult::Missing ? "missingWMF" : "errorWMF", metafile);
                             });

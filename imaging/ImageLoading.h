@@ -31,9 +31,10 @@ inline constexpr std::array<const char*, 10> ImageFileMasks = {
 // Loads the image file at Windows-form `path`, its type told by the extension found anywhere in
 // the path: into `bitmap` (BMP, GIF, JPEG, PNG, WebP, HEIC; gives 6) or `metafile` (WMF, EMF;
 // gives 5). Gives 0 for an unknown extension without looking at the file, -1 for a missing file,
-// -2 when decoding fails and -3 for a picture above the options' budget; a failed metafile load
-// leaves the metafile cleared, other failures leave both as they were. Only with `showMessages`
-// are failures reported in message boxes.
+// -2 when decoding fails and -3 for a picture above the options' budget. A bitmap larger than the
+// options' screen is kept only at KeptSize. A failed metafile load leaves the metafile cleared,
+// other failures leave both as they were. Only with `showMessages` are failures reported in
+// message boxes.
 int LoadImageFile(const std::string& path, platform::TBitmap& bitmap, platform::TMetafile& metafile,
                   bool showMessages, const DecodeOptions& options = {});
 
@@ -43,9 +44,10 @@ void LoadGifFile(const std::string& path, platform::TBitmap& bitmap);
 // Load the main image or the background that the settings name, by "File Type" or
 // "Backgrnd File Type", photos turned upright unless "Honour Photo Orientation" is off. A file
 // that fails leaves a placeholder, an error line and the kind "built-in" in the settings, and
-// gives false.
+// gives false. Given the `screen` it is composed on, a main picture larger than the screen is
+// kept only at the reduced size that the screen needs (KeptSize).
 bool LoadMainImage(settings::TScrnSavSettings& settings, platform::TBitmap& bitmap,
-                   platform::TMetafile& metafile, bool showMessages);
+                   platform::TMetafile& metafile, bool showMessages, QSize screen = {});
 bool LoadBackgroundImage(settings::TScrnSavSettings& settings, platform::TBitmap& bitmap,
                          platform::TMetafile& metafile, bool showMessages);
 

@@ -1,6 +1,7 @@
 #include "imaging/JpegDecoder.h"
 
 #include "imaging/ExifOrientation.h"
+#include "imaging/PictureBuffer.h"
 
 #include <cerrno>
 #include <csetjmp>
@@ -33,6 +34,7 @@ struct JpegDecoding {
     jpeg_progress_mgr progress;
     QImage image;
     int orientation = 1;
+    QSize keep;
 };
 
 [[noreturn]] void Fail(j_common_ptr cinfo, const char* text)
@@ -114,6 +116,20 @@ bool RunDecoder(JpegDecoding& d, FILE* file, std::string_view bytes, const Decod
              "The JPEG picture has more pixels than the program shows");
     }
 
+    // Orientations 5 to 8 turn the stored rows into columns. libjpeg reduces in the DCT by 1/2,
+    // 1/4 or 1/8: the largest reduction that still covers the size the picture is kept at.
+    const bool turned = d.orientation >= 5;
+    const QSize stored(static_cast<int>(d.cinfo.image_width), static_cast<int>(d.cinfo.image_height));
+    d.keep = KeptSize(turned ? stored.transposed() : stored, options.screen);
+    const QSize keepStored = turned ? d.keep.transposed() : d.keep;
+    d.cinfo.scale_num = 1;
+    for (unsigned denom = 2; denom <= 8; denom *= 2) {
+        if ((d.cinfo.image_width + denom - 1) / denom < static_cast<JDIMENSION>(keepStored.width()) ||
+            (d.cinfo.image_height + denom - 1) / denom < static_cast<JDIMENSION>(keepStored.height()))
+            break;
+        d.cinfo.scale_denom = denom;
+    }
+
     const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "32-bit RGB pixels are B, G, R, X in memory");
     d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
@@ -158,7 +174,7 @@ QImage Decode(FILE* file, std::string_view bytes, const DecodeOptions& options)
         throw platform::EImageTooLarge(d.errors.message);
     if (!decoded)
         throw platform::EImageError(d.errors.message);
-    return Oriented(d.image, d.orientation);
+    return ReducedTo(Oriented(d.image, d.orientation), d.keep);
 }
 
 } // namespace

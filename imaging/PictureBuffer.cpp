@@ -1,5 +1,7 @@
 #include "imaging/PictureBuffer.h"
 
+#include <algorithm>
+
 namespace imaging {
 
 QImage AllocatePicture(int64_t width, int64_t height, const DecodeOptions& options, QImage::Format format)
@@ -11,6 +13,28 @@ QImage AllocatePicture(int64_t width, int64_t height, const DecodeOptions& optio
     if (picture.isNull())
         throw platform::EImageError("Not enough memory for the picture");
     return picture;
+}
+
+QSize KeptSize(QSize picture, QSize screen)
+{
+    const int64_t w = picture.width(), h = picture.height();
+    const int64_t sw = screen.width(), sh = screen.height();
+    if (screen.isEmpty() || (w <= sw && h <= sh))
+        return picture;
+    const auto rounded = [](int64_t numerator, int64_t denominator) {
+        return static_cast<int>(std::max<int64_t>(1, (2 * numerator + denominator) / (2 * denominator)));
+    };
+    // The width limits the fit when sw / w <= sh / h.
+    if (sw * h <= sh * w)
+        return {static_cast<int>(sw + 1), rounded(h * (sw + 1), w)};
+    return {rounded(w * (sh + 1), h), static_cast<int>(sh + 1)};
+}
+
+QImage ReducedTo(QImage image, QSize keep)
+{
+    if (image.size() == keep)
+        return image;
+    return image.scaled(keep, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QImage OverWhite(QImage argb)

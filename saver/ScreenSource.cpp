@@ -254,7 +254,10 @@ void TScreenSource::LoadBackground()
 void TScreenSource::LoadMainImage()
 {
     const int kind = settings_.FileType;
-    auto load = [this] { imaging::LoadMainImage(settings_, mainImageBitmap_, mainImageMetafile_, false); };
+    auto load = [this] {
+        imaging::LoadMainImage(settings_, mainImageBitmap_, mainImageMetafile_, false,
+                               {screenWidth_, screenHeight_});
+    };
     if (kind == BuiltIn) {
         if (imaging::IsFullPath(settings_.MainImageName))
             settings_.FileType = imaging::ImageKind::None;
@@ -355,7 +358,8 @@ void TScreenSource::PrepareNextSettingsScreen()
             settings_.FileType = MetafileFile;
             settings_.ImageErrorLine.clear();
         }
-        imaging::LoadMainImage(settings_, mainImageBitmap_, mainImageMetafile_, false);
+        imaging::LoadMainImage(settings_, mainImageBitmap_, mainImageMetafile_, false,
+                               {screenWidth_, screenHeight_});
     }
 
     if (mainDirMode_ || backDirMode_ || topFromFile_ || bottomFromFile_ || randomTile) {
@@ -373,7 +377,8 @@ void TScreenSource::PrepareNextDesignScreen()
         designer::ShuffleScreens(designScreens_);
     const designer::TScreenRec& screen = designScreens_[designScreenIndex_];
     designer::ApplyScreen(settings_, screen);
-    imaging::LoadMainImage(settings_, mainImageBitmap_, mainImageMetafile_, false);
+    imaging::LoadMainImage(settings_, mainImageBitmap_, mainImageMetafile_, false,
+                           {screenWidth_, screenHeight_});
     if (Terminated())
         return;
     imaging::LoadBackgroundImage(settings_, backgroundBitmap_, backgroundMetafile_, false);

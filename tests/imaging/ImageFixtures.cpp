@@ -117,15 +117,20 @@ std::string WmfBytes()
     return out;
 }
 
-QImage TwelveMegapixelPicture()
+QImage PhotographStandIn(int width, int height)
 {
-    QImage image(4000, 3000, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = qRgb(x * 255 / 4000, y * 255 / 3000, ((x * 7) ^ (y * 13)) & 0xFF);
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgb(x * 255 / width, y * 255 / height, ((x * 7) ^ (y * 13)) & 0xFF);
     }
     return image;
+}
+
+QImage TwelveMegapixelPicture()
+{
+    return PhotographStandIn(4000, 3000);
 }
 
 std::string JpegBytes(const QImage& image, JpegOptions options)

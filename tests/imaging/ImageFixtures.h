@@ -22,8 +22,9 @@ struct JpegOptions {
     bool progressive = false;
 };
 
-// A 4000 x 3000 photograph stand-in: smooth gradients with fine detail, so that an entropy
-// coder has real work.
+// A photograph stand-in: smooth gradients with fine detail, so that an entropy coder has real
+// work; the twelve-megapixel one is 4000 x 3000.
+QImage PhotographStandIn(int width, int height);
 QImage TwelveMegapixelPicture();
 
 // The image compressed by libjpeg.

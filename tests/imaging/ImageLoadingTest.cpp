@@ -254,6 +254,28 @@ TEST_F(ImageLoadingTest, PhonePhotosAreUprightUnlessTheSettingIsOff)
     }
 }
 
+// Only the copy the screen needs is kept of a main picture larger than the screen.
+TEST_F(ImageLoadingTest, MainPicturesLargerThanTheScreenAreKeptReduced)
+{
+    QImage wide(300, 100, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    folder.write("wide.png", imaging_test::PngBytes(wide));
+    folder.write("wide.jpg", imaging_test::JpegBytes(wide));
+    folder.write("wide.bmp", BmpBytes(300, 100, 0xFF0000));
+    for (const char* path : {"D:\\wide.png", "D:\\wide.jpg", "D:\\wide.bmp", "D:\\pic.bmp"}) {
+        settings::TScrnSavSettings settings;
+        settings.MainImageName = path;
+        settings.FileType = ImageKind::BitmapFile;
+        ASSERT_TRUE(LoadMainImage(settings, bitmap, metafile, false, {100, 100})) << path;
+        if (std::string(path) == "D:\\pic.bmp") {
+            EXPECT_EQ(bitmap.Image().size(), QSize(3, 2)); // smaller than the screen: kept whole
+            continue;
+        }
+        EXPECT_EQ(bitmap.Image().size(), QSize(101, 34)) << path;
+        EXPECT_GT(qRed(bitmap.Image().pixel(50, 17)), 200) << path;
+    }
+}
+
 TEST_F(ImageLoadingTest, CorruptMetafileLeavesTheMetafileCleared)
 {
     ASSERT_EQ(Load("D:\\drawing.wmf"), 5);
