@@ -29,12 +29,14 @@ void LoadTwelveMegapixelJpeg(benchmark::State& state)
 BENCHMARK(LoadTwelveMegapixelJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The saver's main picture: a 24-megapixel photo on a 1920 x 1080 screen is decoded reduced by
-// libjpeg (here by 2) and smoothly scaled to the size the screen needs. CPU time is the figure.
+// libjpeg (here by 2) and smoothly scaled to the size the screen needs. The figure is the CPU
+// time of the whole process, as Qt scales on worker threads.
 void LoadTwentyFourMegapixelJpegForFullHdScreen(benchmark::State& state)
 {
     test::TempDir folder;
-    folder.write("photo.jpg",
-                 imaging_test::JpegBytes(imaging_test::PhotographStandIn(6000, 4000), {.quality = 90}));
+    const std::string jpeg =
+        imaging_test::JpegBytes(imaging_test::PhotographStandIn(6000, 4000), {.quality = 90});
+    folder.write("photo.jpg", jpeg);
     test::ScopedEnv drives("MIROVANE_DRIVES", "D=" + folder.path().string());
     platform::TBitmap bitmap;
     platform::TMetafile metafile;
@@ -48,7 +50,8 @@ void LoadTwentyFourMegapixelJpegForFullHdScreen(benchmark::State& state)
     }
     if (bitmap.Width() != 1622 || bitmap.Height() != 1081)
         throw std::runtime_error("the JPEG was not kept at the size the screen needs");
+    state.counters["file MB"] = static_cast<double>(jpeg.size()) / 1e6;
 }
-BENCHMARK(LoadTwentyFourMegapixelJpegForFullHdScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadTwentyFourMegapixelJpegForFullHdScreen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

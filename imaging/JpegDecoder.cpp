@@ -116,18 +116,19 @@ bool RunDecoder(JpegDecoding& d, FILE* file, std::string_view bytes, const Decod
              "The JPEG picture has more pixels than the program shows");
     }
 
-    // Orientations 5 to 8 turn the stored rows into columns. libjpeg reduces in the DCT by 1/2,
-    // 1/4 or 1/8: the largest reduction that still covers the size the picture is kept at.
+    // Orientations 5 to 8 turn the stored rows into columns. libjpeg reduces in the DCT by 1/8,
+    // 1/4 or 1/2, with fast paths for these: the most whose result still covers the size the
+    // picture is kept at.
     const bool turned = d.orientation >= 5;
     const QSize stored(static_cast<int>(d.cinfo.image_width), static_cast<int>(d.cinfo.image_height));
     d.keep = KeptSize(turned ? stored.transposed() : stored, options.screen);
     const QSize keepStored = turned ? d.keep.transposed() : d.keep;
     d.cinfo.scale_num = 1;
-    for (unsigned denom = 2; denom <= 8; denom *= 2) {
-        if ((d.cinfo.image_width + denom - 1) / denom < static_cast<JDIMENSION>(keepStored.width()) ||
-            (d.cinfo.image_height + denom - 1) / denom < static_cast<JDIMENSION>(keepStored.height()))
+    for (d.cinfo.scale_denom = 8; d.cinfo.scale_denom > 1; d.cinfo.scale_denom /= 2) {
+        jpeg_calc_output_dimensions(&d.cinfo);
+        if (d.cinfo.output_width >= static_cast<JDIMENSION>(keepStored.width()) &&
+            d.cinfo.output_height >= static_cast<JDIMENSION>(keepStored.height()))
             break;
-        d.cinfo.scale_denom = denom;
     }
 
     const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
