@@ -203,8 +203,9 @@ int LoadImageFile(const std::string& path, platform::TBitmap& bitmap, platform::
         return ImageKind::BitmapFile;
     } catch (const platform::EImageTooLarge&) {
         if (showMessages)
-            ShowError("The picture in the file " + path +
-                          " is too large to show. Pictures of up to 268 million pixels can be shown.",
+            ShowError("The picture in the file " + path + " is too large to show. Pictures of up to " +
+                          std::to_string(platform::TBitmap::MaxPixels / 1000000) +
+                          " million pixels can be shown.",
                       ErrorCaption);
         return LoadResult::TooLarge;
     } catch (const std::exception&) {
