@@ -3,12 +3,16 @@
 #include <cstddef>
 #include <cstdint>
 
-// JPEG bytes as LoadImageFile decodes them. The size limit is lower than the program's so that
-// each input decodes in milliseconds; the limit check itself is the same code.
+// JPEG bytes as LoadImageFile decodes them, EXIF orientation included. The budget is lower than
+// the program's so that each input decodes in milliseconds; the budget check itself is the same
+// code.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     try {
-        imaging::DecodeJpeg({reinterpret_cast<const char*>(data), size}, 2048);
+        // Inputs of odd length are decoded reduced, for a small screen.
+        const QSize screen = size % 2 ? QSize(64, 48) : QSize();
+        imaging::DecodeJpeg({reinterpret_cast<const char*>(data), size},
+                            {.maxPixels = 2048 * 2048, .screen = screen});
     } catch (const platform::EImageError&) {
     }
     return 0;

@@ -147,8 +147,8 @@ void TGif::ReadHeader()
     if (packed & 0x80)
         ReadColorTable(packed);
     interlaced_ = (packed & 0x40) != 0;
-    // Rows are at most 2049 pixels, and the bitmap refuses what it cannot hold.
-    if (width_ == 0 || width_ > MaxWidth || height_ == 0 || height_ > platform::TBitmap::MaxDimension)
+    // Rows are at most 2049 pixels; any height up to the GIF limit of 65535 fits the budget.
+    if (width_ == 0 || width_ > MaxWidth || height_ == 0)
         Fail(BadBitmap);
 
     minCodeSize_ = static_cast<uint8_t>(Read(1)[0]);
@@ -184,7 +184,10 @@ void TGif::GatherCodeData()
 void TGif::DecodeImage()
 {
     pixelLimit_ = size_t(width_) * size_t(height_);
-    pixels_.reset(new uint8_t[pixelLimit_ + PixelSlack]);
+    // Each code takes at least minCodeSize + 1 bits and gives at most 4096 pixels, so a short
+    // stream claiming a tall image never reserves more than it can fill.
+    const size_t codeCount = (codeData_.size() - CodeDataPadding) * 8 / (minCodeSize_ + 1);
+    pixels_.reset(new uint8_t[std::min(pixelLimit_, codeCount * 4096) + PixelSlack]);
     uint8_t* const pixels = pixels_.get();
     const size_t limit = pixelLimit_;
     size_t count = 0;

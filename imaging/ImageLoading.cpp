@@ -2,9 +2,14 @@
 
 #include "imaging/BuiltInResources.h"
 #include "imaging/Gif.h"
+#include "imaging/HeifDecoder.h"
 #include "imaging/JpegDecoder.h"
+#include "imaging/PictureBuffer.h"
+#include "imaging/PngDecoder.h"
+#include "imaging/WebpDecoder.h"
 #include "platform/Bitmap.h"
 #include "platform/DriveTable.h"
+#include "platform/FileBytes.h"
 #include "platform/MessageBox.h"
 #include "platform/metafile/Metafile.h"
 #include "settings/CodedValues.h"
@@ -20,7 +25,7 @@ namespace imaging {
 
 namespace {
 
-enum class FileFormat { Bitmap, Gif, Metafile, Jpeg };
+enum class FileFormat { Bitmap, Gif, Metafile, Jpeg, Png, Webp, Heif };
 
 constexpr const char* ErrorCaption = "There has been an error.";
 
@@ -41,6 +46,12 @@ std::optional<FileFormat> FormatByExtension(const std::string& path)
         return FileFormat::Metafile;
     if (contains(".JPG") || contains(".JPEG"))
         return FileFormat::Jpeg;
+    if (contains(".PNG"))
+        return FileFormat::Png;
+    if (contains(".WEBP"))
+        return FileFormat::Webp;
+    if (contains(".HEIC") || contains(".HEIF"))
+        return FileFormat::Heif;
     return std::nullopt;
 }
 
@@ -56,12 +67,20 @@ const char* CorruptFileMessage(FileFormat format)
     case FileFormat::Jpeg:
         return "There has been an error in trying to load your file from disk. The file may be damaged or is "
                "not a true Windows JPG file format.";
+    case FileFormat::Png:
+        return "There has been an error in trying to load your file from disk. The file may be damaged or is "
+               "not a true PNG file format.";
+    case FileFormat::Webp:
+        return "There has been an error in trying to load your file from disk. The file may be damaged or is "
+               "not a true WebP file format.";
+    case FileFormat::Heif:
+        return "There has been an error in trying to load your file from disk. The file may be damaged or is "
+               "not a true HEIC file format.";
     case FileFormat::Metafile:
         break;
     }
     return "There has been an error in trying to load your file from disk. The file may be damaged or is not "
-           "a "
-           "true Windows Metafile.";
+           "a true Windows Metafile.";
 }
 
 void ShowError(const std::string& text, const std::string& caption)
@@ -76,6 +95,8 @@ std::string ErrorLine(int result, const std::string& name)
         return " ERROR!! Unknown File Format!  -  " + name;
     case LoadResult::Missing:
         return " ERROR!! File Missing!  -  " + name;
+    case LoadResult::TooLarge:
+        return " ERROR!! Picture Too Large!  -  " + name;
     default:
         return " ERROR!! File Corrupt!  -  " + name;
     }
@@ -101,10 +122,10 @@ std::optional<FileIdentity> IdentityOf(const std::string& path)
 
 // The result of the file decoded ahead, moved into the slot as LoadImageFile would have left it,
 // when it is the same file unchanged since; none otherwise.
-std::optional<int> TakeDecodedFile(const std::string& path, TDecodedFile* ahead, platform::TBitmap& bitmap,
-                                   platform::TMetafile& metafile)
+std::optional<int> TakeDecodedFile(const std::string& path, const DecodeOptions& options, TDecodedFile* ahead,
+                                   platform::TBitmap& bitmap, platform::TMetafile& metafile)
 {
-    if (!ahead || ahead->path != path)
+    if (!ahead || ahead->path != path || !(ahead->options == options))
         return std::nullopt;
     const auto identity = IdentityOf(path);
     const bool unchanged = ahead->result == LoadResult::Missing
@@ -129,11 +150,11 @@ std::optional<int> TakeDecodedFile(const std::string& path, TDecodedFile* ahead,
 // The file kinds of either slot. A file that fails leaves the placeholder for its result, an
 // error line naming it and the kind "built-in".
 bool LoadSlotFile(const std::string& name, int32_t& kind, std::string& errorLine, platform::TBitmap& bitmap,
-                  platform::TMetafile& metafile, bool showMessages, TDecodedFile* ahead,
-                  const std::function<void(int)>& showPlaceholder)
+                  platform::TMetafile& metafile, bool showMessages, const DecodeOptions& options,
+                  TDecodedFile* ahead, const std::function<void(int)>& showPlaceholder)
 {
-    const std::optional<int> taken = TakeDecodedFile(name, ahead, bitmap, metafile);
-    const int result = taken ? *taken : LoadImageFile(name, bitmap, metafile, showMessages);
+    const std::optional<int> taken = TakeDecodedFile(name, options, ahead, bitmap, metafile);
+    const int result = taken ? *taken : LoadImageFile(name, bitmap, metafile, showMessages, options);
     if (result > 0) {
         kind = result;
         return true;
@@ -144,17 +165,46 @@ bool LoadSlotFile(const std::string& name, int32_t& kind, std::string& errorLine
     return false;
 }
 
+// Only the copy that the screen needs is kept; the palette stays for palette displays.
+void KeepForScreen(platform::TBitmap& bitmap, QSize screen)
+{
+    const QSize keep = KeptSize(bitmap.Image().size(), screen);
+    if (keep != bitmap.Image().size())
+        bitmap.Assign(ReducedTo(bitmap.Image(), keep), bitmap.Palette());
+}
+
+// The formats decoded from the whole file in memory.
+QImage DecodeFileBytes(FileFormat format, const std::string& hostPath, const DecodeOptions& options)
+{
+    const auto bytes = platform::ReadFileBytes(hostPath);
+    if (!bytes)
+        throw platform::EImageError("Cannot read " + hostPath);
+    switch (format) {
+    case FileFormat::Png:
+        return DecodePng(*bytes, options);
+    case FileFormat::Webp:
+        return DecodeWebp(*bytes, options);
+    default:
+        return DecodeHeif(*bytes, options);
+    }
+}
+
 } // namespace
 
+DecodeOptions OptionsOf(const settings::TScrnSavSettings& settings, QSize screen)
+{
+    return {.honourOrientation = settings.HonourPhotoOrientation != 0, .screen = screen};
+}
+
 int LoadImageFile(const std::string& path, platform::TBitmap& bitmap, platform::TMetafile& metafile,
-                  bool showMessages)
+                  bool showMessages, const DecodeOptions& options)
 {
     const auto format = FormatByExtension(path);
     if (!format) {
         if (showMessages)
             ShowError(
-                "The file you chose does not have the proper file extension(*.BMP, *.GIF, *.JPG, *.EMF, or "
-                "*.WMF). The file may not be a Windows graphics file.",
+                "The file you chose does not have the proper file extension(*.BMP, *.GIF, *.JPG, *.PNG, "
+                "*.WEBP, *.HEIC, *.EMF, or *.WMF). The file may not be a Windows graphics file.",
                 ErrorCaption);
         return LoadResult::UnknownExtension;
     }
@@ -177,10 +227,23 @@ int LoadImageFile(const std::string& path, platform::TBitmap& bitmap, platform::
             LoadGifFile(path, bitmap);
             break;
         case FileFormat::Jpeg:
-            bitmap.Assign(DecodeJpegFile(*host));
+            bitmap.Assign(DecodeJpegFile(*host, options));
+            break;
+        case FileFormat::Png:
+        case FileFormat::Webp:
+        case FileFormat::Heif:
+            bitmap.Assign(DecodeFileBytes(*format, *host, options));
             break;
         }
+        KeepForScreen(bitmap, options.screen);
         return settings::ImageKind::BitmapFile;
+    } catch (const platform::EImageTooLarge&) {
+        if (showMessages)
+            ShowError("The picture in the file " + path + " is too large to show. Pictures of up to " +
+                          std::to_string(platform::TBitmap::MaxPixels / 1000000) +
+                          " million pixels can be shown.",
+                      ErrorCaption);
+        return LoadResult::TooLarge;
     } catch (const std::exception&) {
         if (*format == FileFormat::Metafile)
             metafile.Clear();
@@ -190,10 +253,11 @@ int LoadImageFile(const std::string& path, platform::TBitmap& bitmap, platform::
     }
 }
 
-TDecodedFile DecodeFileAhead(const std::string& path)
+TDecodedFile DecodeFileAhead(const std::string& path, const DecodeOptions& options)
 {
     TDecodedFile decoded;
     decoded.path = path;
+    decoded.options = options;
     // The identity is taken first: a file replaced while it is decoded counts as changed.
     const auto identity = IdentityOf(path);
     if (identity) {
@@ -202,7 +266,7 @@ TDecodedFile DecodeFileAhead(const std::string& path)
         decoded.size = identity->size;
         decoded.modified = identity->modified;
     }
-    decoded.result = LoadImageFile(path, *decoded.bitmap, decoded.metafile, false);
+    decoded.result = LoadImageFile(path, *decoded.bitmap, decoded.metafile, false, options);
     return decoded;
 }
 
@@ -213,7 +277,7 @@ void LoadGifFile(const std::string& path, platform::TBitmap& bitmap)
 }
 
 bool LoadMainImage(settings::TScrnSavSettings& settings, platform::TBitmap& bitmap,
-                   platform::TMetafile& metafile, bool showMessages, TDecodedFile* ahead)
+                   platform::TMetafile& metafile, bool showMessages, QSize screen, TDecodedFile* ahead)
 {
     switch (settings.FileType) {
     case settings::ImageKind::BuiltIn:
@@ -221,11 +285,11 @@ bool LoadMainImage(settings::TScrnSavSettings& settings, platform::TBitmap& bitm
         return LoadResourceMetafile(settings.MainImageName, metafile);
     case settings::ImageKind::MetafileFile:
     case settings::ImageKind::BitmapFile:
-        return LoadSlotFile(settings.MainImageName, settings.FileType, settings.ImageErrorLine, bitmap,
-                            metafile, showMessages, ahead, [&metafile](int result) {
-                                LoadResourceMetafile(
-                                    result == LoadResult::Missing ? "missingWMF" : "errorWMF", metafile);
-                            });
+        return LoadSlotFile(
+            settings.MainImageName, settings.FileType, settings.ImageErrorLine, bitmap, metafile,
+            showMessages, OptionsOf(settings, screen), ahead, [&metafile](int result) {
+                LoadResourceMetafile(result == LoadResult::Missing ? "missingWMF" : "errorWMF", metafile);
+            });
     default:
         return true;
     }
@@ -242,7 +306,7 @@ bool LoadBackgroundImage(settings::TScrnSavSettings& settings, platform::TBitmap
     case settings::ImageKind::BitmapFile:
         return LoadSlotFile(
             settings.BackgroundName, settings.BackgroundFileType, settings.BackgroundErrorLine, bitmap,
-            metafile, showMessages, ahead, [&bitmap](int result) {
+            metafile, showMessages, OptionsOf(settings), ahead, [&bitmap](int result) {
                 LoadResourceGif(result == LoadResult::Missing ? "missingGIF" : "errorGIF", bitmap);
             });
     default:

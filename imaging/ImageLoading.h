@@ -1,7 +1,10 @@
 #pragma once
 
+#include "imaging/DecodeOptions.h"
 #include "platform/Bitmap.h"
 #include "platform/metafile/Metafile.h"
+
+#include <array>
 
 #include <memory>
 #include <string>
@@ -18,21 +21,29 @@ namespace LoadResult {
 inline constexpr int UnknownExtension = 0;
 inline constexpr int Missing = -1;
 inline constexpr int Corrupt = -2;
+inline constexpr int TooLarge = -3; // a picture of more pixels than the program shows
 } // namespace LoadResult
 
+// The files that image folders show, in the order they are listed.
+inline constexpr std::array<const char*, 10> ImageFileMasks = {
+    "*.bmp", "*.gif", "*.jpg", "*.jpeg", "*.wmf", "*.emf", "*.png", "*.webp", "*.heic", "*.heif"};
+
 // Loads the image file at Windows-form `path`, its type told by the extension found anywhere in
-// the path: into `bitmap` (BMP, GIF, JPEG; gives 6) or `metafile` (WMF, EMF; gives 5). Gives 0
-// for an unknown extension without looking at the file, -1 for a missing file and -2 when
-// decoding fails; a failed metafile load leaves the metafile cleared, other failures leave both
-// as they were. Only with `showMessages` are failures reported in message boxes.
+// the path: into `bitmap` (BMP, GIF, JPEG, PNG, WebP, HEIC; gives 6) or `metafile` (WMF, EMF;
+// gives 5). Gives 0 for an unknown extension without looking at the file, -1 for a missing file,
+// -2 when decoding fails and -3 for a picture above the options' budget. A bitmap larger than the
+// options' screen is kept only at KeptSize. A failed metafile load leaves the metafile cleared,
+// other failures leave both as they were. Only with `showMessages` are failures reported in
+// message boxes.
 int LoadImageFile(const std::string& path, platform::TBitmap& bitmap, platform::TMetafile& metafile,
-                  bool showMessages);
+                  bool showMessages, const DecodeOptions& options = {});
 
 // A picture file decoded ahead of its turn, on any thread: what LoadImageFile gives for it and
 // the picture it decodes, with the file's identity at that moment.
 struct TDecodedFile {
     std::string path;
     int result = LoadResult::Missing;
+    DecodeOptions options;
     std::unique_ptr<platform::TBitmap> bitmap = std::make_unique<platform::TBitmap>();
     platform::TMetafile metafile;
     dev_t device = 0;
@@ -41,19 +52,27 @@ struct TDecodedFile {
     int64_t modified = 0; // nanoseconds
 };
 
+// How the settings have a slot's pictures decoded: the main picture for a `screen`, the
+// background (no screen) at its own size.
+DecodeOptions OptionsOf(const settings::TScrnSavSettings& settings, QSize screen = {});
+
 // Decodes the file at Windows-form `path` as LoadImageFile does, without messages. Safe on a
 // thread of its own.
-TDecodedFile DecodeFileAhead(const std::string& path);
+TDecodedFile DecodeFileAhead(const std::string& path, const DecodeOptions& options);
 
 // Decodes the GIF file at Windows-form `path` into `bitmap`; decoding errors propagate.
 void LoadGifFile(const std::string& path, platform::TBitmap& bitmap);
 
 // Load the main image or the background that the settings name, by "File Type" or
-// "Backgrnd File Type". A file that fails leaves a placeholder, an error line and the kind
-// "built-in" in the settings, and gives false. A file in `ahead` that is still the one decoded
-// there is taken from it instead of being decoded again (and `ahead` is left empty).
+// "Backgrnd File Type", photos turned upright unless "Honour Photo Orientation" is off. A file
+// that fails leaves a placeholder, an error line and the kind "built-in" in the settings, and
+// gives false. Given the `screen` it is composed on, a main picture larger than the screen is
+// kept only at the reduced size that the screen needs (KeptSize). A file in `ahead` that is
+// still the one decoded there, with the same options, is taken from it instead of being decoded
+// again (and `ahead` is left empty).
 bool LoadMainImage(settings::TScrnSavSettings& settings, platform::TBitmap& bitmap,
-                   platform::TMetafile& metafile, bool showMessages, TDecodedFile* ahead = nullptr);
+                   platform::TMetafile& metafile, bool showMessages, QSize screen = {},
+                   TDecodedFile* ahead = nullptr);
 bool LoadBackgroundImage(settings::TScrnSavSettings& settings, platform::TBitmap& bitmap,
                          platform::TMetafile& metafile, bool showMessages, TDecodedFile* ahead = nullptr);
 

@@ -1,5 +1,8 @@
 #include "imaging/JpegDecoder.h"
 
+#include "imaging/ExifOrientation.h"
+#include "imaging/PictureBuffer.h"
+
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -22,6 +25,7 @@ struct JpegErrors {
     jpeg_error_mgr manager;
     jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    bool tooLarge;
 };
 
 struct JpegDecoding {
@@ -29,6 +33,8 @@ struct JpegDecoding {
     JpegErrors errors;
     jpeg_progress_mgr progress;
     QImage image;
+    int orientation = 1;
+    QSize keep;
 };
 
 [[noreturn]] void Fail(j_common_ptr cinfo, const char* text)
@@ -75,9 +81,18 @@ void CmykToRgb(const JSAMPLE* cmyk, QRgb* rgb, JDIMENSION width, bool inverted)
     }
 }
 
+int OrientationOf(const jpeg_decompress_struct& cinfo)
+{
+    for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker; marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 1)
+            return ExifOrientation({reinterpret_cast<const char*>(marker->data), marker->data_length});
+    }
+    return 1;
+}
+
 // An error jumps back into this frame, so nothing here has a destructor; everything that does
 // lives in `d`, which the caller owns. Exactly one of `file` and `bytes` is the source.
-bool RunDecoder(JpegDecoding& d, FILE* file, std::string_view bytes, int maxDimension)
+bool RunDecoder(JpegDecoding& d, FILE* file, std::string_view bytes, const DecodeOptions& options)
 {
     if (setjmp(d.errors.jump))
         return false;
@@ -89,10 +104,32 @@ bool RunDecoder(JpegDecoding& d, FILE* file, std::string_view bytes, int maxDime
     else
         jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
                      static_cast<unsigned long>(bytes.size()));
+    if (options.honourOrientation)
+        jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&d.cinfo, TRUE);
-    if (d.cinfo.image_width > static_cast<JDIMENSION>(maxDimension) ||
-        d.cinfo.image_height > static_cast<JDIMENSION>(maxDimension))
-        Fail(reinterpret_cast<j_common_ptr>(&d.cinfo), "The JPEG image is larger than the program accepts");
+    // The saved markers live only until the decompression finishes.
+    if (options.honourOrientation)
+        d.orientation = OrientationOf(d.cinfo);
+    if (!platform::TBitmap::WithinPixelBudget(d.cinfo.image_width, d.cinfo.image_height, options.maxPixels)) {
+        d.errors.tooLarge = true;
+        Fail(reinterpret_cast<j_common_ptr>(&d.cinfo),
+             "The JPEG picture has more pixels than the program shows");
+    }
+
+    // Orientations 5 to 8 turn the stored rows into columns. libjpeg reduces in the DCT by 1/8,
+    // 1/4 or 1/2, with fast paths for these: the most whose result still covers the size the
+    // picture is kept at.
+    const bool turned = d.orientation >= 5;
+    const QSize stored(static_cast<int>(d.cinfo.image_width), static_cast<int>(d.cinfo.image_height));
+    d.keep = KeptSize(turned ? stored.transposed() : stored, options.screen);
+    const QSize keepStored = turned ? d.keep.transposed() : d.keep;
+    d.cinfo.scale_num = 1;
+    for (d.cinfo.scale_denom = 8; d.cinfo.scale_denom > 1; d.cinfo.scale_denom /= 2) {
+        jpeg_calc_output_dimensions(&d.cinfo);
+        if (d.cinfo.output_width >= static_cast<JDIMENSION>(keepStored.width()) &&
+            d.cinfo.output_height >= static_cast<JDIMENSION>(keepStored.height()))
+            break;
+    }
 
     const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "32-bit RGB pixels are B, G, R, X in memory");
@@ -126,33 +163,35 @@ bool RunDecoder(JpegDecoding& d, FILE* file, std::string_view bytes, int maxDime
     return true;
 }
 
-QImage Decode(FILE* file, std::string_view bytes, int maxDimension)
+QImage Decode(FILE* file, std::string_view bytes, const DecodeOptions& options)
 {
     JpegDecoding d{};
     d.cinfo.err = jpeg_std_error(&d.errors.manager);
     d.errors.manager.error_exit = OnError;
     d.errors.manager.emit_message = OnMessage;
-    const bool decoded = RunDecoder(d, file, bytes, maxDimension);
+    const bool decoded = RunDecoder(d, file, bytes, options);
     jpeg_destroy_decompress(&d.cinfo);
+    if (!decoded && d.errors.tooLarge)
+        throw platform::EImageTooLarge(d.errors.message);
     if (!decoded)
         throw platform::EImageError(d.errors.message);
-    return std::move(d.image);
+    return ReducedTo(Oriented(d.image, d.orientation), d.keep);
 }
 
 } // namespace
 
-QImage DecodeJpeg(std::string_view bytes, int maxDimension)
+QImage DecodeJpeg(std::string_view bytes, const DecodeOptions& options)
 {
-    return Decode(nullptr, bytes, maxDimension);
+    return Decode(nullptr, bytes, options);
 }
 
-QImage DecodeJpegFile(const std::string& hostPath)
+QImage DecodeJpegFile(const std::string& hostPath, const DecodeOptions& options)
 {
     FILE* file = std::fopen(hostPath.c_str(), "rb");
     if (!file)
         throw platform::EImageError("The JPEG file cannot be opened: " + std::string(std::strerror(errno)));
     try {
-        QImage image = Decode(file, {}, platform::TBitmap::MaxDimension);
+        QImage image = Decode(file, {}, options);
         std::fclose(file);
         return image;
     } catch (...) {

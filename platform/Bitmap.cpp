@@ -56,11 +56,18 @@ public:
     {
         ReadHeaders();
         ReadPalette();
+        // The data must hold what the header claims before memory is reserved for it: a
+        // small forged file would otherwise cost the whole budget.
+        const bool rle = compression_ == BiRle8 || compression_ == BiRle4;
+        if (rle)
+            WalkRle(nullptr);
+        else
+            Need(pixelOffset_, RowStride() * static_cast<size_t>(height_));
         QImage image(width_, height_, QImage::Format_RGB32);
         if (image.isNull())
             Fail("out of memory");
-        if (compression_ == BiRle8 || compression_ == BiRle4)
-            DecodeRle(image);
+        if (rle)
+            WalkRle(&image);
         else
             DecodeRows(image);
         palette.clear();
@@ -120,8 +127,7 @@ private:
         }
         if (width <= 0 || height <= 0)
             Fail("empty image");
-        if (width > TBitmap::MaxDimension || height > TBitmap::MaxDimension)
-            Fail("image too large");
+        TBitmap::CheckPixelBudget(width, height);
         width_ = static_cast<int>(width);
         height_ = static_cast<int>(height);
 
@@ -179,10 +185,11 @@ private:
         return reinterpret_cast<QRgb*>(image.scanLine(topDown_ ? storedRow : height_ - 1 - storedRow));
     }
 
+    size_t RowStride() const { return (size_t{static_cast<uint32_t>(width_)} * bitCount_ + 31) / 32 * 4; }
+
     void DecodeRows(QImage& image)
     {
-        const size_t stride = (size_t{static_cast<uint32_t>(width_)} * bitCount_ + 31) / 32 * 4;
-        Need(pixelOffset_, stride * static_cast<size_t>(height_));
+        const size_t stride = RowStride();
         const auto* source = reinterpret_cast<const uint8_t*>(data_.data()) + pixelOffset_;
         for (int y = 0; y < height_; ++y, source += stride)
             DecodeRow(source, Row(image, y));
@@ -225,16 +232,18 @@ private:
     }
 
     // Run-length data: pixels that the runs skip keep colour 0; runs past the right edge are cut.
-    void DecodeRle(QImage& image)
+    // Without an image the walk only proves that the data hold every command they start.
+    void WalkRle(QImage* image)
     {
-        image.fill(lookup_[0]);
+        if (image)
+            image->fill(lookup_[0]);
         const bool four = compression_ == BiRle4;
         size_t at = pixelOffset_;
         int x = 0;
         int y = 0;
         auto put = [&](uint32_t index) {
-            if (x < width_)
-                Row(image, y)[x] = lookup_[index];
+            if (image && x < width_)
+                Row(*image, y)[x] = lookup_[index];
             ++x;
         };
         while (y < height_ && at < data_.size()) {
@@ -286,6 +295,18 @@ private:
 
 TBitmap::TBitmap() = default;
 TBitmap::~TBitmap() = default;
+
+bool TBitmap::WithinPixelBudget(int64_t width, int64_t height, int64_t maxPixels)
+{
+    return width <= 0 || height <= maxPixels / width;
+}
+
+void TBitmap::CheckPixelBudget(int64_t width, int64_t height, int64_t maxPixels)
+{
+    if (!WithinPixelBudget(width, height, maxPixels))
+        throw EImageTooLarge("The picture has " + std::to_string(width) + " x " + std::to_string(height) +
+                             " pixels, more than the program shows");
+}
 
 void TBitmap::SetSize(int width, int height)
 {

@@ -12,19 +12,29 @@ namespace platform {
 
 class TCanvas;
 
-// Raised for an image that cannot be decoded or is larger than the program accepts.
+// Raised for an image that cannot be decoded.
 class EImageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// Raised for an image whose decoded size is above TBitmap::MaxPixels; the file may be sound.
+class EImageTooLarge : public EImageError {
+public:
+    using EImageError::EImageError;
 };
 
 // A GDI-like bitmap: empty, or an image in 32-bit RGB. An image decoded from an indexed source
 // (8 bits or fewer) keeps its palette for palette displays.
 class TBitmap {
 public:
-    // Decoded images above this width or height are refused, so a forged header never makes
-    // the program reserve gigabytes.
-    static constexpr int MaxDimension = 16384;
+    // The budget of a decoded picture: 256 megapixels, 1 GB of 32-bit pixels. It bounds the
+    // area, not a side, so panoramas of any proportions load while a forged header never makes
+    // the program reserve more.
+    static constexpr int64_t MaxPixels = int64_t{16384} * 16384;
+    static bool WithinPixelBudget(int64_t width, int64_t height, int64_t maxPixels = MaxPixels);
+    // Throws EImageTooLarge when a picture of this size is above `maxPixels`.
+    static void CheckPixelBudget(int64_t width, int64_t height, int64_t maxPixels = MaxPixels);
 
     TBitmap();
     ~TBitmap();
@@ -41,7 +51,8 @@ public:
 
     // Windows BMP (file header, info header of 12, 40, 52, 56, 108 or 124 bytes, 1/4/8/16/24/32 bits,
     // uncompressed, RLE4, RLE8 or bit fields). Throws EImageError and leaves the bitmap unchanged
-    // on malformed input.
+    // on malformed input, EImageTooLarge above the budget. Pixel memory is reserved only once
+    // the file has proved to hold the pixels it claims.
     void LoadFromBmp(std::string_view bytes);
     void LoadFromFile(const std::string& hostPath);
 

@@ -7,18 +7,20 @@ TPicturesAhead::~TPicturesAhead()
     Finish();
 }
 
-void TPicturesAhead::Start(std::string mainPath, std::string backgroundPath)
+void TPicturesAhead::Start(std::string mainPath, const imaging::DecodeOptions& mainOptions,
+                           std::string backgroundPath, const imaging::DecodeOptions& backgroundOptions)
 {
     Finish();
     main_ = {};
     background_ = {};
     if (mainPath.empty() && backgroundPath.empty())
         return;
-    worker_ = std::thread([this, mainPath = std::move(mainPath), backgroundPath = std::move(backgroundPath)] {
+    worker_ = std::thread([this, mainPath = std::move(mainPath), mainOptions,
+                           backgroundPath = std::move(backgroundPath), backgroundOptions] {
         if (!mainPath.empty())
-            main_ = imaging::DecodeFileAhead(mainPath);
+            main_ = imaging::DecodeFileAhead(mainPath, mainOptions);
         if (!backgroundPath.empty())
-            background_ = imaging::DecodeFileAhead(backgroundPath);
+            background_ = imaging::DecodeFileAhead(backgroundPath, backgroundOptions);
     });
 }
 

@@ -17,9 +17,10 @@ public:
     TPicturesAhead(const TPicturesAhead&) = delete;
     TPicturesAhead& operator=(const TPicturesAhead&) = delete;
 
-    // Starts decoding the two files (an empty path: nothing for that slot) once the decode
-    // still under way has ended.
-    void Start(std::string mainPath, std::string backgroundPath);
+    // Starts decoding the two files (an empty path: nothing for that slot), each with the options
+    // its slot loads with, once the decode still under way has ended.
+    void Start(std::string mainPath, const imaging::DecodeOptions& mainOptions, std::string backgroundPath,
+               const imaging::DecodeOptions& backgroundOptions);
 
     // The files decoded for each slot, once the decode under way has ended; their paths are empty
     // when nothing was decoded for the slot. A load takes the picture from here when it is the

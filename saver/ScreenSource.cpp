@@ -22,8 +22,6 @@ namespace FillStyle = settings::FillStyle;
 
 namespace {
 
-constexpr const char* ImageMasks[] = {"*.bmp", "*.gif", "*.jpg", "*.jpeg", "*.wmf", "*.emf"};
-
 // A message line is kept to this many characters: far more than any screen shows, and wrapping
 // and drawing a longer one would stall the saver.
 constexpr size_t MaxMessageLineChars = 4096;
@@ -79,7 +77,7 @@ StringList ReadTextLines(const std::string& hostPath, bool& failed)
 StringList ListImageFolder(const std::string& folder)
 {
     StringList files;
-    for (const char* mask : ImageMasks)
+    for (const char* mask : imaging::ImageFileMasks)
         imaging::ListFiles(files, folder, mask);
     if (!files.empty())
         imaging::SortListIgnoringCase(files);
@@ -112,8 +110,8 @@ std::string UpcomingEntry(const StringList& list, int32_t index, bool reshuffles
 
 TScreenSource::TScreenSource(const settings::TScrnSavSettings& settings, int screenWidth, int screenHeight,
                              bool lowColour, sound::TSoundPlayer* sound, const std::atomic<bool>& terminated)
-    : lowColour_(lowColour), sound_(sound), terminated_(terminated), settings_(settings),
-      pictures_(screenWidth, screenHeight)
+    : screen_(screenWidth, screenHeight), lowColour_(lowColour), sound_(sound), terminated_(terminated),
+      settings_(settings), pictures_(screenWidth, screenHeight)
 {
     // Painting the next screen over the last is offered only above 256 colours.
     if (lowColour_ && settings_.TransFillColors == FillStyle::None)
@@ -235,7 +233,7 @@ void TScreenSource::LoadMainImage()
 {
     const int kind = settings_.FileType;
     auto load = [this] {
-        imaging::LoadMainImage(settings_, pictures_.MainBitmap, pictures_.MainMetafile, false);
+        imaging::LoadMainImage(settings_, pictures_.MainBitmap, pictures_.MainMetafile, false, screen_);
     };
     if (kind == BuiltIn) {
         if (imaging::IsFullPath(settings_.MainImageName))
@@ -316,14 +314,18 @@ void TScreenSource::DecodeNextAhead()
         settings::TScrnSavSettings next = settings_;
         designer::ApplyScreen(next, designScreens_[designScreenIndex_]);
         ahead_.Start(IsFileKind(next.FileType) ? next.MainImageName : std::string(),
-                     IsFileKind(next.BackgroundFileType) ? next.BackgroundName : std::string());
+                     imaging::OptionsOf(next, screen_),
+                     IsFileKind(next.BackgroundFileType) ? next.BackgroundName : std::string(),
+                     imaging::OptionsOf(next));
         return;
     }
     ahead_.Start(mainDirMode_
                      ? UpcomingEntry(*mainFiles_, mainIndex_, settings_.MainDirRandomOrSort == Random)
                      : std::string(),
+                 imaging::OptionsOf(settings_, screen_),
                  backDirMode_ ? UpcomingEntry(*backFiles_, backIndex_, settings_.BKDirRandomOrSort == Random)
-                              : std::string());
+                              : std::string(),
+                 imaging::OptionsOf(settings_));
 }
 
 void TScreenSource::PrepareNextSettingsScreen()
@@ -359,7 +361,8 @@ void TScreenSource::PrepareNextSettingsScreen()
             return;
         if (settings_.FileType == BuiltIn)
             settings_.FileType = MetafileFile;
-        imaging::LoadMainImage(settings_, pictures_.MainBitmap, pictures_.MainMetafile, false, ahead_.Main());
+        imaging::LoadMainImage(settings_, pictures_.MainBitmap, pictures_.MainMetafile, false, screen_,
+                               ahead_.Main());
     }
 
     if (mainDirMode_ || backDirMode_ || topFromFile_ || bottomFromFile_ || randomTile) {
@@ -377,7 +380,8 @@ void TScreenSource::PrepareNextDesignScreen()
         designer::ShuffleScreens(designScreens_);
     const designer::TScreenRec& screen = designScreens_[designScreenIndex_];
     designer::ApplyScreen(settings_, screen);
-    imaging::LoadMainImage(settings_, pictures_.MainBitmap, pictures_.MainMetafile, false, ahead_.Main());
+    imaging::LoadMainImage(settings_, pictures_.MainBitmap, pictures_.MainMetafile, false, screen_,
+                           ahead_.Main());
     if (Terminated())
         return;
     imaging::LoadBackgroundImage(settings_, pictures_.BackgroundBitmap, pictures_.BackgroundMetafile, false,

@@ -71,6 +71,7 @@ private:
     void DecodeNextAhead();
     bool Terminated() const { return terminated_.load(); }
 
+    QSize screen_;
     bool lowColour_;
     sound::TSoundPlayer* sound_;
     const std::atomic<bool>& terminated_;

@@ -95,6 +95,7 @@ const std::vector<Entry>& Table()
             {"Screen Designer File Path", Kind::Text, "C:\\My Documents\\", &S::ScreenDesignerFilePath},
             {"Screen Design Random", Kind::Integer, "0", &S::ScreenDesignRandom},
             {"SoundSDOnOff", Kind::Flag, "1", &S::SoundSDOnOff},
+            {"Honour Photo Orientation", Kind::Flag, "1", &S::HonourPhotoOrientation},
         };
         t.insert(t.end(), rest.begin(), rest.end());
         return t;

@@ -100,6 +100,8 @@ public:
     int32_t ScreenDesignRandom = 0;     // "Screen Design Random"
     uint8_t SoundSDOnOff = 0;           // "SoundSDOnOff" (flag)
 
+    uint8_t HonourPhotoOrientation = 0; // "Honour Photo Orientation" (flag): JPEGs turned upright
+
     // Never stored: error lines drawn at the top left of the screen.
     std::string ImageErrorLine;
     std::string BackgroundErrorLine;

@@ -1,10 +1,15 @@
 #include "tests/imaging/ImageFixtures.h"
 
+#include <QBuffer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <jpeglib.h>
+#include <libheif/heif.h>
 #include <stdexcept>
 #include <vector>
+#include <webp/encode.h>
+#include <zlib.h>
 
 namespace imaging_test {
 
@@ -112,15 +117,20 @@ std::string WmfBytes()
     return out;
 }
 
-QImage TwelveMegapixelPicture()
+QImage PhotographStandIn(int width, int height)
 {
-    QImage image(4000, 3000, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = qRgb(x * 255 / 4000, y * 255 / 3000, ((x * 7) ^ (y * 13)) & 0xFF);
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgb(x * 255 / width, y * 255 / height, ((x * 7) ^ (y * 13)) & 0xFF);
     }
     return image;
+}
+
+QImage TwelveMegapixelPicture()
+{
+    return PhotographStandIn(4000, 3000);
 }
 
 std::string JpegBytes(const QImage& image, JpegOptions options)
@@ -160,6 +170,128 @@ std::string WithJpegSize(std::string jpeg, int width, int height)
     jpeg[frame + 7] = static_cast<char>(width >> 8);
     jpeg[frame + 8] = static_cast<char>(width & 0xFF);
     return jpeg;
+}
+
+std::string WithExifOrientation(const std::string& jpeg, int orientation, bool bigEndian)
+{
+    std::string tiff;
+    auto put16 = [&tiff, bigEndian](uint32_t value) {
+        const char high = static_cast<char>((value >> 8) & 0xFF);
+        const char low = static_cast<char>(value & 0xFF);
+        tiff += bigEndian ? high : low;
+        tiff += bigEndian ? low : high;
+    };
+    auto put32 = [&](uint32_t value) {
+        put16(bigEndian ? value >> 16 : value & 0xFFFF);
+        put16(bigEndian ? value & 0xFFFF : value >> 16);
+    };
+    tiff += bigEndian ? "MM" : "II";
+    put16(42);
+    put32(8); // the first directory follows the header
+    put16(2);
+    put16(0x010F); // camera maker, an ASCII text stored elsewhere
+    put16(2);
+    put32(6);
+    put32(38);
+    put16(0x0112);
+    put16(3);
+    put32(1);
+    put16(static_cast<uint32_t>(orientation));
+    put16(0);
+    put32(0); // no further directory
+    tiff += std::string("Phone", 6);
+    const std::string payload = std::string("Exif\0\0", 6) + tiff;
+    const size_t length = payload.size() + 2;
+    std::string segment = "\xFF\xE1";
+    segment += static_cast<char>(length >> 8);
+    segment += static_cast<char>(length & 0xFF);
+    return jpeg.substr(0, 2) + segment + payload + jpeg.substr(2);
+}
+
+QImage QuarterMarkedPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    for (int y = 0; y < height / 2; ++y)
+        for (int x = 0; x < width / 2; ++x)
+            image.setPixel(x, y, qRgb(255, 0, 0));
+    return image;
+}
+
+std::string PngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw std::runtime_error("Qt wrote no PNG");
+    return bytes.toStdString();
+}
+
+std::string WithPngSize(std::string png, uint32_t width, uint32_t height)
+{
+    // Signature (8), then the header chunk: length (4), "IHDR", width and height big-endian, ...,
+    // and the checksum of type and data 13 bytes further on.
+    constexpr size_t Type = 12;
+    constexpr size_t Data = 16;
+    for (int i = 0; i < 4; ++i) {
+        png[Data + i] = static_cast<char>((width >> (24 - 8 * i)) & 0xFF);
+        png[Data + 4 + i] = static_cast<char>((height >> (24 - 8 * i)) & 0xFF);
+    }
+    const auto crc =
+        static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + Type), 4 + 13));
+    for (int i = 0; i < 4; ++i)
+        png[Data + 13 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
+    return png;
+}
+
+std::string WebpBytes(const QImage& image, bool lossless)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    uint8_t* output = nullptr;
+    const auto* pixels = argb.constBits();
+    const int stride = static_cast<int>(argb.bytesPerLine());
+    const size_t size = lossless
+                            ? WebPEncodeLosslessBGRA(pixels, argb.width(), argb.height(), stride, &output)
+                            : WebPEncodeBGRA(pixels, argb.width(), argb.height(), stride, 95, &output);
+    std::string bytes(reinterpret_cast<const char*>(output), size);
+    WebPFree(output);
+    if (bytes.empty())
+        throw std::runtime_error("libwebp wrote no WebP");
+    return bytes;
+}
+
+std::string HeicBytes(const QImage& image)
+{
+    if (!heif_have_encoder_for_format(heif_compression_HEVC))
+        return {};
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_image* picture = nullptr;
+    heif_image_handle* handle = nullptr;
+    std::string bytes;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
+    heif_encoder_set_lossy_quality(encoder, 95);
+    heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &picture);
+    heif_image_add_plane(picture, heif_channel_interleaved, rgb.width(), rgb.height(), 8);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
+    for (int y = 0; y < rgb.height(); ++y)
+        std::copy_n(rgb.constScanLine(y), rgb.width() * 3, plane + y * stride);
+    heif_writer writer{};
+    writer.writer_api_version = 1;
+    writer.write = [](heif_context*, const void* data, size_t size, void* target) {
+        static_cast<std::string*>(target)->append(static_cast<const char*>(data), size);
+        return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+    };
+    if (heif_context_encode_image(context, picture, encoder, nullptr, &handle).code == heif_error_Ok)
+        heif_context_write(context, &writer, &bytes);
+    heif_image_handle_release(handle);
+    heif_image_release(picture);
+    heif_encoder_release(encoder);
+    heif_context_free(context);
+    return bytes;
 }
 
 } // namespace imaging_test

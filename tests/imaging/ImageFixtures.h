@@ -22,8 +22,9 @@ struct JpegOptions {
     bool progressive = false;
 };
 
-// A 4000 x 3000 photograph stand-in: smooth gradients with fine detail, so that an entropy
-// coder has real work.
+// A photograph stand-in: smooth gradients with fine detail, so that an entropy coder has real
+// work; the twelve-megapixel one is 4000 x 3000.
+QImage PhotographStandIn(int width, int height);
 QImage TwelveMegapixelPicture();
 
 // The image compressed by libjpeg.
@@ -35,5 +36,20 @@ std::string CmykJpegBytes(int width, int height, uint8_t c, uint8_t m, uint8_t y
 
 // The JPEG with the width and height of its frame header replaced.
 std::string WithJpegSize(std::string jpeg, int width, int height);
+
+// The JPEG with an APP1 segment behind its start marker holding an EXIF directory whose second
+// entry is the orientation tag, in Intel or Motorola byte order, as phones write it.
+std::string WithExifOrientation(const std::string& jpeg, int orientation, bool bigEndian = false);
+
+// Red top-left quarter, blue elsewhere: every turn and mirroring of it looks different.
+QImage QuarterMarkedPicture(int width, int height);
+
+// The image as a PNG (Qt's writer), a WebP (libwebp; lossless keeps every value) and a HEIC
+// (libheif with its HEVC encoder; empty when the system has none).
+std::string PngBytes(const QImage& image);
+// The PNG with the width and height of its header replaced, its checksum made good.
+std::string WithPngSize(std::string png, uint32_t width, uint32_t height);
+std::string WebpBytes(const QImage& image, bool lossless);
+std::string HeicBytes(const QImage& image);
 
 } // namespace imaging_test

@@ -9,6 +9,7 @@
 #include "settings/CodedValues.h"
 #include "settings/ScrnSavSettings.h"
 #include "tests/common/TempDir.h"
+#include "tests/imaging/GifBuilder.h"
 #include "tests/imaging/ImageFixtures.h"
 
 #include <QImage>
@@ -26,7 +27,7 @@ using imaging_test::GifBytes;
 using imaging_test::WmfBytes;
 
 const std::string UnknownExtensionText = "The file you chose does not have the proper file extension(*.BMP, "
-                                         "*.GIF, *.JPG, *.EMF, or *.WMF). The file "
+                                         "*.GIF, *.JPG, *.PNG, *.WEBP, *.HEIC, *.EMF, or *.WMF). The file "
                                          "may not be a Windows graphics file.";
 const std::string CorruptPrefix = "There has been an error in trying to load your file from disk. The file "
                                   "may be damaged or is not a true ";
@@ -52,8 +53,15 @@ protected:
         folder.write("cut.jpg", jpeg.substr(0, jpeg.find("\xFF\xDA") + 16)); // ends inside the scan
         folder.write("drawing.Emf", WmfBytes());
         folder.write("drawing.wmf", WmfBytes());
-        folder.write("notes.png", BmpBytes(3, 2, 0));
-        for (const char* name : {"bad.bmp", "bad.gif", "bad.jpg", "bad.wmf"})
+        folder.write("notes.txt", BmpBytes(3, 2, 0));
+        const QImage picture = imaging_test::QuarterMarkedPicture(8, 4);
+        folder.write("picture.png", imaging_test::PngBytes(picture));
+        const std::string webp = imaging_test::WebpBytes(picture, true);
+        folder.write("picture.webp", webp);
+        folder.write("cut.webp", webp.substr(0, webp.size() - 8));
+        folder.write("photo.heic", imaging_test::HeicBytes(QImage(picture).scaled(64, 32)));
+        for (const char* name :
+             {"bad.bmp", "bad.gif", "bad.jpg", "bad.wmf", "bad.png", "bad.webp", "bad.heic"})
             folder.write(name, std::string("corrupt data, not an image") + name);
         std::filesystem::create_directories(folder / "folder.bmp");
         bitmap.SetSize(9, 9);
@@ -79,12 +87,15 @@ TEST_F(ImageLoadingTest, ExtensionAnywhereInThePathDecidesTheDecoder)
         int width; // of the bitmap after the load; 9 is the picture it had
     } cases[] = {
         {"D:\\pic.bmp", 6, 3},
-        {"D:\\PICS.BMP\\CAT.JPG", 6, 5}, // a bitmap in disguise: ".BMP" comes first
+        {"D:\\PICS.BMP\\CAT.JPG", 6, 5}, // a bitmap in disguise: ".BMP" comes
+                                         // first
         {"d:\\Tile.GIF", 6, 1},
         {"D:\\photo.JPEG", 6, 7},
         {"D:\\drawing.Emf", 5, 9},
         {"D:\\drawing.wmf", 5, 9},
-        {"D:\\notes.png", 0, 9},
+        {"D:\\picture.png", 6, 8},
+        {"D:\\picture.webp", 6, 8},
+        {"D:\\notes.txt", 0, 9},
         {"D:\\missing.txt", 0, 9}, // no existence test for an unknown extension
     };
     for (const auto& c : cases) {
@@ -105,7 +116,7 @@ TEST_F(ImageLoadingTest, FailuresGiveTheirResultAndMessageOnlyWhenAsked)
         std::string text;
         std::string caption;
     } cases[] = {
-        {"D:\\notes.png", 0, UnknownExtensionText, ErrorCaption},
+        {"D:\\notes.txt", 0, UnknownExtensionText, ErrorCaption},
         {"D:\\gone.bmp", -1, "The file D:\\gone.bmp is missing.", "Can Not Find File"},
         {"D:\\folder.bmp", -1, "The file D:\\folder.bmp is missing.", "Can Not Find File"},
         {"Q:\\unmapped.jpg", -1, "The file Q:\\unmapped.jpg is missing.", "Can Not Find File"},
@@ -114,6 +125,10 @@ TEST_F(ImageLoadingTest, FailuresGiveTheirResultAndMessageOnlyWhenAsked)
         {"D:\\bad.jpg", -2, CorruptPrefix + "Windows JPG file format.", ErrorCaption},
         {"D:\\cut.jpg", -2, CorruptPrefix + "Windows JPG file format.", ErrorCaption},
         {"D:\\bad.wmf", -2, CorruptPrefix + "Windows Metafile.", ErrorCaption},
+        {"D:\\bad.png", -2, CorruptPrefix + "PNG file format.", ErrorCaption},
+        {"D:\\bad.webp", -2, CorruptPrefix + "WebP file format.", ErrorCaption},
+        {"D:\\cut.webp", -2, CorruptPrefix + "WebP file format.", ErrorCaption},
+        {"D:\\bad.heic", -2, CorruptPrefix + "HEIC file format.", ErrorCaption},
     };
     for (const auto& c : cases) {
         for (bool showMessages : {false, true}) {
@@ -129,6 +144,137 @@ TEST_F(ImageLoadingTest, FailuresGiveTheirResultAndMessageOnlyWhenAsked)
                 EXPECT_EQ(box.buttons, platform::MessageButtons::Ok);
             }
         }
+    }
+}
+
+// PNG and WebP come out pixel for pixel; HEIC where the system can write one for the test.
+TEST_F(ImageLoadingTest, NewKindsLoadAsBitmaps)
+{
+    const QImage expected = imaging_test::QuarterMarkedPicture(8, 4);
+    for (const char* path : {"D:\\picture.png", "D:\\picture.webp"}) {
+        ASSERT_EQ(Load(path), 6) << path;
+        EXPECT_EQ(bitmap.Image(), expected) << path;
+    }
+    if (std::filesystem::file_size(folder / "photo.heic") == 0)
+        GTEST_SKIP() << "libheif has no HEVC encoder here";
+    ASSERT_EQ(Load("D:\\photo.heic"), 6);
+    ASSERT_EQ(bitmap.Image().size(), QSize(64, 32));
+    EXPECT_NEAR(qRed(bitmap.Image().pixel(8, 4)), 255, 24);
+    EXPECT_NEAR(qBlue(bitmap.Image().pixel(56, 28)), 255, 24);
+    EXPECT_TRUE(messages.requests().empty());
+}
+
+// Transparent parts show over white, whatever colour their pixels keep.
+TEST_F(ImageLoadingTest, TransparentPartsShowOverWhite)
+{
+    QImage glass(2, 1, QImage::Format_ARGB32);
+    glass.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    glass.setPixel(1, 0, qRgba(255, 0, 0, 128));
+    folder.write("glass.png", imaging_test::PngBytes(glass));
+    folder.write("glass.webp", imaging_test::WebpBytes(glass, true));
+    for (const char* path : {"D:\\glass.png", "D:\\glass.webp"}) {
+        ASSERT_EQ(Load(path), 6) << path;
+        EXPECT_EQ(bitmap.Image().pixel(0, 0), qRgb(255, 255, 255)) << path;
+        EXPECT_EQ(bitmap.Image().pixel(1, 0), qRgb(255, 127, 127)) << path;
+    }
+}
+
+// Panoramas of any width load; a picture beyond the budget is told apart from a corrupt one.
+TEST_F(ImageLoadingTest, PanoramasLoadAndPicturesBeyondTheBudgetAreTooLarge)
+{
+    QImage wide(16385, 4, QImage::Format_RGB32);
+    wide.fill(Qt::green);
+    folder.write("wide.jpg", imaging_test::JpegBytes(wide, {.quality = 50}));
+    folder.write("wide.bmp", BmpBytes(16385, 1, 0x00FF00));
+    const std::vector<uint8_t> column(3 * 16385, 1);
+    imaging_test::GifLayout tall;
+    tall.width = 3;
+    tall.height = 16385;
+    folder.write("tall.gif", imaging_test::EncodeGif(tall, column));
+    QImage png(16, 16, QImage::Format_RGB32);
+    png.fill(Qt::red);
+    folder.write("wide.png", imaging_test::PngBytes(png.scaled(16385, 2)));
+    const struct {
+        const char* path;
+        QSize size;
+    } panoramas[] = {
+        {"D:\\wide.jpg", {16385, 4}},
+        {"D:\\wide.bmp", {16385, 1}},
+        {"D:\\tall.gif", {3, 16385}},
+        {"D:\\wide.png", {16385, 2}},
+    };
+    for (const auto& c : panoramas) {
+        ASSERT_EQ(Load(c.path, false), 6) << c.path;
+        EXPECT_EQ(bitmap.Image().size(), c.size) << c.path;
+    }
+
+    // Headers that claim 65500 x 65500 (JPEG), 16385 x 16385 (BMP) and 20000 x 20000 (PNG): each
+    // more than 268 million pixels. WebP pictures end at 16383 x 16383, within the budget.
+    folder.write("huge.jpg", imaging_test::WithJpegSize(imaging_test::JpegBytes(png), 65500, 65500));
+    std::string bmp = BmpBytes(1, 1, 0);
+    bmp.replace(18, 8, std::string("\x01\x40\0\0\x01\x40\0\0", 8));
+    folder.write("huge.bmp", bmp);
+    folder.write("huge.png", imaging_test::WithPngSize(imaging_test::PngBytes(png), 20000, 20000));
+    settings::TScrnSavSettings settings;
+    for (const char* path : {"D:\\huge.jpg", "D:\\huge.bmp", "D:\\huge.png"}) {
+        bitmap.SetSize(9, 9);
+        EXPECT_EQ(Load(path, true), LoadResult::TooLarge) << path;
+        EXPECT_EQ(bitmap.Width(), 9) << path;
+        ASSERT_FALSE(messages.requests().empty());
+        EXPECT_EQ(messages.requests().back().text,
+                  std::string("The picture in the file ") + path +
+                      " is too large to show. Pictures of up to 268 million pixels can be shown.");
+        settings.MainImageName = path;
+        settings.FileType = settings::ImageKind::BitmapFile;
+        EXPECT_FALSE(LoadMainImage(settings, bitmap, metafile, false));
+        EXPECT_EQ(settings.ImageErrorLine, std::string(" ERROR!! Picture Too Large!  -  ") + path);
+        EXPECT_EQ(settings.FileType, settings::ImageKind::BuiltIn);
+    }
+}
+
+// The main image and the background both follow "Honour Photo Orientation".
+TEST_F(ImageLoadingTest, PhonePhotosAreUprightUnlessTheSettingIsOff)
+{
+    const std::string stored = imaging_test::JpegBytes(imaging_test::QuarterMarkedPicture(32, 16));
+    folder.write("phone.jpg", imaging_test::WithExifOrientation(stored, 6));
+    for (uint8_t honour : {1, 0}) {
+        settings::TScrnSavSettings settings;
+        settings.HonourPhotoOrientation = honour;
+        settings.MainImageName = settings.BackgroundName = "D:\\phone.jpg";
+        settings.FileType = settings.BackgroundFileType = settings::ImageKind::BitmapFile;
+        platform::TBitmap background;
+        ASSERT_TRUE(LoadMainImage(settings, bitmap, metafile, false));
+        ASSERT_TRUE(LoadBackgroundImage(settings, background, metafile, false));
+        for (const platform::TBitmap* loaded : {&bitmap, &background}) {
+            const QImage& image = loaded->Image();
+            // Turned a quarter clockwise, the red top-left quarter is the top-right one.
+            const QPoint red = honour ? QPoint(11, 8) : QPoint(8, 4);
+            ASSERT_EQ(image.size(), honour ? QSize(16, 32) : QSize(32, 16));
+            EXPECT_GT(qRed(image.pixel(red)), 200) << int(honour);
+            EXPECT_LT(qBlue(image.pixel(red)), 60) << int(honour);
+        }
+    }
+}
+
+// Only the copy the screen needs is kept of a main picture larger than the screen.
+TEST_F(ImageLoadingTest, MainPicturesLargerThanTheScreenAreKeptReduced)
+{
+    QImage wide(300, 100, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    folder.write("wide.png", imaging_test::PngBytes(wide));
+    folder.write("wide.jpg", imaging_test::JpegBytes(wide));
+    folder.write("wide.bmp", BmpBytes(300, 100, 0xFF0000));
+    for (const char* path : {"D:\\wide.png", "D:\\wide.jpg", "D:\\wide.bmp", "D:\\pic.bmp"}) {
+        settings::TScrnSavSettings settings;
+        settings.MainImageName = path;
+        settings.FileType = settings::ImageKind::BitmapFile;
+        ASSERT_TRUE(LoadMainImage(settings, bitmap, metafile, false, {100, 100})) << path;
+        if (std::string(path) == "D:\\pic.bmp") {
+            EXPECT_EQ(bitmap.Image().size(), QSize(3, 2)); // smaller than the screen: kept whole
+            continue;
+        }
+        EXPECT_EQ(bitmap.Image().size(), QSize(101, 34)) << path;
+        EXPECT_GT(qRed(bitmap.Image().pixel(50, 17)), 200) << path;
     }
 }
 
@@ -149,7 +295,7 @@ TEST_F(ImageLoadingTest, MainImageFailuresBecomePlaceholdersWithErrorLines)
         const char* line;
         const char* placeholder;
     } cases[] = {
-        {"D:\\notes.png", 6, " ERROR!! Unknown File Format!  -  D:\\notes.png", "errorWMF"},
+        {"D:\\notes.txt", 6, " ERROR!! Unknown File Format!  -  D:\\notes.txt", "errorWMF"},
         {"D:\\gone.wmf", 5, " ERROR!! File Missing!  -  D:\\gone.wmf", "missingWMF"},
         {"D:\\bad.jpg", 6, " ERROR!! File Corrupt!  -  D:\\bad.jpg", "errorWMF"},
     };
@@ -179,9 +325,11 @@ TEST_F(ImageLoadingTest, BackgroundFailuresBecomePlaceholdersWithErrorLines)
         const char* line;
         const char* placeholder;
     } cases[] = {
-        {"D:\\notes.png", " ERROR!! Unknown File Format!  -  D:\\notes.png", "errorGIF"},
+        {"D:\\notes.txt", " ERROR!! Unknown File Format!  -  D:\\notes.txt", "errorGIF"},
         {"D:\\gone.gif", " ERROR!! File Missing!  -  D:\\gone.gif", "missingGIF"},
         {"D:\\bad.bmp", " ERROR!! File Corrupt!  -  D:\\bad.bmp", "errorGIF"},
+        {"D:\\bad.png", " ERROR!! File Corrupt!  -  D:\\bad.png", "errorGIF"},
+        {"D:\\bad.webp", " ERROR!! File Corrupt!  -  D:\\bad.webp", "errorGIF"},
     };
     for (const auto& c : cases) {
         settings::TScrnSavSettings settings;
@@ -251,14 +399,14 @@ TEST_F(ImageLoadingTest, FilesDecodedAheadAreTakenOnlyWhileUnchanged)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         folder.write("ahead.bmp", BmpBytes(8, 1, 0x00FF00));
-        TDecodedFile ahead = DecodeFileAhead("D:\\ahead.bmp");
+        TDecodedFile ahead = DecodeFileAhead("D:\\ahead.bmp", {});
         ASSERT_EQ(ahead.result, settings::ImageKind::BitmapFile);
         c.change();
         settings::TScrnSavSettings settings;
         settings.MainImageName = "D:\\ahead.bmp";
         settings.FileType = settings::ImageKind::BitmapFile;
         platform::TBitmap slot;
-        LoadMainImage(settings, slot, metafile, false, &ahead);
+        LoadMainImage(settings, slot, metafile, false, {}, &ahead);
         if (c.shown) {
             EXPECT_EQ(slot.Image().pixel(0, 0), c.shown);
         }
@@ -266,11 +414,11 @@ TEST_F(ImageLoadingTest, FilesDecodedAheadAreTakenOnlyWhileUnchanged)
         EXPECT_TRUE(ahead.path.empty());
     }
     // A decode of another file is left for its own turn.
-    TDecodedFile other = DecodeFileAhead("D:\\pic.bmp");
+    TDecodedFile other = DecodeFileAhead("D:\\pic.bmp", {});
     settings::TScrnSavSettings settings;
     settings.MainImageName = "D:\\photo.JPEG";
     settings.FileType = settings::ImageKind::BitmapFile;
-    EXPECT_TRUE(LoadMainImage(settings, bitmap, metafile, false, &other));
+    EXPECT_TRUE(LoadMainImage(settings, bitmap, metafile, false, {}, &other));
     EXPECT_EQ(bitmap.Width(), 7);
     EXPECT_EQ(other.path, "D:\\pic.bmp");
 }

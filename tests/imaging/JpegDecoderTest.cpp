@@ -47,13 +47,50 @@ TEST(JpegDecoder, DecodesColourGreyAndAdobeCmykAtFullSize)
     ExpectNear(cmyk.pixel(8, 8), qRgb(127, 0, 0));
 }
 
-TEST(JpegDecoder, SizeLimitIsInclusive)
+// The budget bounds the area, so a panorama of any width loads; the claim of the header is
+// refused before decoding, as too large rather than as malformed.
+TEST(JpegDecoder, PixelBudgetBoundsTheAreaInclusively)
 {
-    const std::string widest = JpegBytes(TwoColourImage(platform::TBitmap::MaxDimension, 8), {.quality = 50});
-    EXPECT_EQ(DecodeJpeg(widest).width(), platform::TBitmap::MaxDimension);
-    const std::string tooWide =
-        JpegBytes(TwoColourImage(platform::TBitmap::MaxDimension + 1, 8), {.quality = 50});
-    EXPECT_THROW(DecodeJpeg(tooWide), platform::EImageError);
+    const std::string panorama = JpegBytes(TwoColourImage(16385, 8), {.quality = 50});
+    EXPECT_EQ(DecodeJpeg(panorama).size(), QSize(16385, 8));
+
+    const std::string small = JpegBytes(TwoColourImage(32, 16));
+    EXPECT_EQ(DecodeJpeg(small, {.maxPixels = 32 * 16}).size(), QSize(32, 16));
+    EXPECT_THROW(DecodeJpeg(small, {.maxPixels = 32 * 16 - 1}), platform::EImageTooLarge);
+    EXPECT_THROW(DecodeJpeg(imaging_test::WithJpegSize(small, 65500, 65500)), platform::EImageTooLarge);
+}
+
+// A phone stores the sensor's rows and a tag; the picture comes out as the tag turns it.
+TEST(JpegDecoder, ExifOrientationTurnsThePictureUprightUnlessSwitchedOff)
+{
+    const std::string stored = JpegBytes(imaging_test::QuarterMarkedPicture(32, 16));
+    // Where the red quarter's centre (8, 4) of the 32 x 16 picture lands.
+    const struct {
+        int orientation;
+        QSize size;
+        QPoint red;
+    } cases[] = {
+        {1, {32, 16}, {8, 4}}, {2, {32, 16}, {23, 4}}, {3, {32, 16}, {23, 11}}, {4, {32, 16}, {8, 11}},
+        {5, {16, 32}, {4, 8}}, {6, {16, 32}, {11, 8}}, {7, {16, 32}, {11, 23}}, {8, {16, 32}, {4, 23}},
+        {0, {32, 16}, {8, 4}}, {9, {32, 16}, {8, 4}}, // values outside the tag's range mean "as stored"
+    };
+    for (const auto& c : cases) {
+        for (bool bigEndian : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "orientation " << c.orientation << (bigEndian ? " MM" : " II"));
+            const std::string phone = imaging_test::WithExifOrientation(stored, c.orientation, bigEndian);
+            const QImage upright = DecodeJpeg(phone);
+            ASSERT_EQ(upright.size(), c.size) << c.orientation;
+            ExpectNear(upright.pixel(c.red), qRgb(255, 0, 0));
+            // The opposite corner stays blue, which tells a turn from a mirroring.
+            const QPoint opposite(c.size.width() - 1 - c.red.x(), c.size.height() - 1 - c.red.y());
+            ExpectNear(upright.pixel(opposite), qRgb(0, 0, 255));
+        }
+    }
+    const QImage asStored =
+        DecodeJpeg(imaging_test::WithExifOrientation(stored, 6), {.honourOrientation = false});
+    ASSERT_EQ(asStored.size(), QSize(32, 16));
+    ExpectNear(asStored.pixel(8, 4), qRgb(255, 0, 0));
 }
 
 TEST(JpegDecoder, MalformedInputFailsCleanly)
@@ -68,7 +105,6 @@ TEST(JpegDecoder, MalformedInputFailsCleanly)
         {"header only", good.substr(0, good.find("\xFF\xDA"))},
         {"truncated inside the scan", good.substr(0, good.size() / 2)},
         {"65535 x 65535", imaging_test::WithJpegSize(good, 65535, 65535)},
-        {"above the limit", imaging_test::WithJpegSize(good, 64, platform::TBitmap::MaxDimension + 1)},
         {"zero height", imaging_test::WithJpegSize(good, 64, 0)},
     };
     for (const auto& c : cases)

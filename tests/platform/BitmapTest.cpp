@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using platform::EImageError;
 using platform::TBitmap;
@@ -187,7 +188,6 @@ TEST(Bitmap, RefusesMalformedAndOversizedFiles)
         {"cut in the pixels", good.substr(0, good.size() - 1)},
         {"cut in the palette", MakeBmp({40, 2, 1, 8, 0, {A, B, C, D}, {}, ""}).substr(0, 60)},
         {"65535 x 65535", hugeHeader},
-        {"16385 wide", MakeBmp({40, 16385, 1, 24, 0, {}, {}, std::string(49156, '\0')})},
         {"width 0", MakeBmp({40, 0, 1, 24, 0, {}, {}, ""})},
         {"height 0", MakeBmp({40, 1, 0, 24, 0, {}, {}, ""})},
         {"64-byte header", MakeBmp({64, 1, 1, 24, 0, {}, {}, std::string(4, '\0')})},
@@ -205,6 +205,41 @@ TEST(Bitmap, RefusesMalformedAndOversizedFiles)
         EXPECT_EQ(bitmap.Width(), 2) << c.name;
         EXPECT_EQ(bitmap.Height(), 3) << c.name;
     }
+}
+
+// The budget bounds the area: any side loads while the picture stays within it, and a claim
+// above it is told apart from a malformed file.
+TEST(Bitmap, PixelBudgetBoundsTheAreaNotTheSides)
+{
+    TBitmap bitmap;
+    bitmap.LoadFromBmp(MakeBmp({40, 16385, 1, 24, 0, {}, {}, std::string(49156, '\0')}));
+    EXPECT_EQ(bitmap.Width(), 16385);
+    bitmap.LoadFromBmp(MakeBmp({40, 1, -70000, 8, 0, {A}, {}, std::string(4 * 70000, '\0')}));
+    EXPECT_EQ(bitmap.Height(), 70000);
+    EXPECT_THROW(bitmap.LoadFromBmp(MakeBmp({40, 16385, 16385, 8, 0, {A}, {}, std::string(64, '\0')})),
+                 platform::EImageTooLarge);
+    EXPECT_THROW(bitmap.LoadFromBmp(MakeBmp({40, 0x7FFFFFFF, -0x7FFFFFFF, 1, 0, {A}, {}, ""})),
+                 platform::EImageTooLarge);
+    EXPECT_EQ(bitmap.Height(), 70000);
+}
+
+// A small file whose header claims the whole budget must fail before the pixels are reserved
+// and painted, which would cost a gigabyte.
+TEST(Bitmap, ForgedRunLengthClaimFailsWithoutReservingThePixels)
+{
+    std::string runs;
+    for (int i = 0; i < 500; ++i)
+        runs += Bytes({255, 1});
+    runs += Bytes({0, 200, 1, 2}); // an absolute run of 200 bytes that the file does not hold
+    const std::string forged = MakeBmp({40, 16384, 16384, 8, 1, {A, B}, {}, runs});
+    ASSERT_LT(forged.size(), 1100u);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    TBitmap bitmap;
+    EXPECT_THROW(bitmap.LoadFromBmp(forged), EImageError);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "peak grew by kilobytes";
 }
 
 TEST(Bitmap, LoadsAHostFile)

@@ -3,6 +3,7 @@
 #include "designer/document/ScreenDesign.h"
 #include "designer/document/ScreenRec.h"
 #include "platform/Random.h"
+#include "tests/imaging/ImageFixtures.h"
 #include "tests/saver/SaverTestSupport.h"
 
 #include <QElapsedTimer>
@@ -154,6 +155,25 @@ TEST_F(ScreenSourceTest, FolderOfTwoImagesAlternatesAlphabeticallyEvenInRandomOr
                                         "C:\\pics\\B.bmp"}));
     EXPECT_EQ(source->Settings().FileType, 6);
     EXPECT_EQ(source->ComposedBitmap().Image().pixel(200, 150), 0xFF00FF00u);
+}
+
+TEST_F(ScreenSourceTest, FolderListsPngWebpAndHeicPictures)
+{
+    MakeFolder("pics");
+    QImage green(4, 4, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    Write("pics/a.png", imaging_test::PngBytes(green));
+    Write("pics/b.WebP", imaging_test::WebpBytes(green, true));
+    Write("pics/c.heic", "not a photo");
+    Write("pics/d.txt", "not an image");
+    auto source = Open(MainImageFolder("C:\\pics"));
+    const auto shown = Screens(*source, 4, [](const TScrnSavSettings& s) {
+        return std::to_string(s.FileType) + " " + s.MainImageName + s.ImageErrorLine;
+    });
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"6 C:\\pics\\a.png", "6 C:\\pics\\b.WebP",
+                                        "4 C:\\pics\\c.heic ERROR!! File Corrupt!  -  C:\\pics\\c.heic",
+                                        "6 C:\\pics\\a.png"}));
 }
 
 TEST_F(ScreenSourceTest, MissingFoldersShowPlaceholdersWithTheFolderOnEveryScreen)

@@ -75,6 +75,7 @@ Fields StoredFields(const TScrnSavSettings& s)
         {"Screen Designer File Path", s.ScreenDesignerFilePath},
         {"Screen Design Random", n(s.ScreenDesignRandom)},
         {"SoundSDOnOff", n(s.SoundSDOnOff)},
+        {"Honour Photo Orientation", n(s.HonourPhotoOrientation)},
     };
     fields.insert(fields.end(), rest.begin(), rest.end());
     return fields;
@@ -134,6 +135,7 @@ Fields DefaultFields()
         {"Screen Designer File Path", "C:\\My Documents\\"},
         {"Screen Design Random", "0"},
         {"SoundSDOnOff", "1"},
+        {"Honour Photo Orientation", "1"},
     };
     fields.insert(fields.end(), rest.begin(), rest.end());
     return fields;
@@ -192,6 +194,7 @@ TScrnSavSettings Sample()
     s.ScreenDesignerFilePath = "D:\\Entw\u00fcrfe\\Sch\u00f6ne Gr\u00fc\u00dfe.mrv";
     s.ScreenDesignRandom = 1;
     s.SoundSDOnOff = 0;
+    s.HonourPhotoOrientation = 0;
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include "saver/compose/DrawingObjects.h"
 
+#include "imaging/PictureBuffer.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Palette.h"
@@ -163,6 +164,41 @@ TEST(ComposeScreen, OversizedBitmapIsFittedEvenWithoutSizeBitmap)
     TScrnSavSettings s = BlankScreen();
     s.FileType = 6;
     EXPECT_EQ(InkBox(screen.Compose(s)), QRect(QPoint(0, 150), QPoint(799, 449)));
+}
+
+// The engine keeps a picture larger than the screen only at imaging::KeptSize. It must still be
+// fitted, with and without messages and "Size Bitmap", into the same box give or take the one
+// pixel that rounding its proportions may cost.
+TEST(ComposeScreen, PictureKeptForTheScreenIsFittedAsTheWholeOne)
+{
+    const QSize sizes[] = {{1600, 600}, {700, 900},   {6000, 4000}, {801, 10},
+                           {10, 601},   {4001, 2999}, {800, 600}};
+    for (const QSize whole : sizes) {
+        const QSize kept = imaging::KeptSize(whole, {800, 600});
+        for (bool messages : {false, true}) {
+            for (uint8_t sizeBitmap : {0, 1}) {
+                SCOPED_TRACE(testing::Message()
+                             << whole.width() << "x" << whole.height() << " kept " << kept.width() << "x"
+                             << kept.height() << (messages ? " with messages" : "") << " size bitmap "
+                             << int(sizeBitmap));
+                TScrnSavSettings s = BlankScreen();
+                s.FileType = 6;
+                s.SizeBitmap = sizeBitmap;
+                if (messages)
+                    s.TopMessage = s.BottomMessage = "Hello";
+                Screen full(800, 600), reduced(800, 600);
+                full.MainBitmap.Assign(Solid(whole.width(), whole.height(), 0xFF00FF00));
+                reduced.MainBitmap.Assign(Solid(kept.width(), kept.height(), 0xFF00FF00));
+                const auto wholeBox = InkBox(full.Compose(s));
+                const auto keptBox = InkBox(reduced.Compose(s));
+                ASSERT_TRUE(wholeBox && keptBox);
+                EXPECT_LE(std::abs(keptBox->left() - wholeBox->left()), 1);
+                EXPECT_LE(std::abs(keptBox->top() - wholeBox->top()), 1);
+                EXPECT_LE(std::abs(keptBox->right() - wholeBox->right()), 1);
+                EXPECT_LE(std::abs(keptBox->bottom() - wholeBox->bottom()), 1);
+            }
+        }
+    }
 }
 
 TEST(ComposeScreen, MetafileIsFittedIntoTheBandBetweenTheMessages)

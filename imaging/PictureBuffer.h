@@ -1,0 +1,28 @@
+#pragma once
+
+#include "imaging/DecodeOptions.h"
+
+#include <QImage>
+#include <cstdint>
+
+namespace imaging {
+
+// The pixel memory of a picture that a decoder is about to fill: refused with
+// platform::EImageTooLarge above the options' budget, platform::EImageError when memory runs out.
+QImage AllocatePicture(int64_t width, int64_t height, const DecodeOptions& options, QImage::Format format);
+
+// The size a picture of `picture` pixels is kept at for `screen`. One larger than the screen is
+// always fitted into it, never drawn larger than the screen, so it is kept one pixel larger than
+// the screen in the direction that limits its fit, its proportions kept: it stays larger than the
+// screen, so the same pictures are fitted and placed. Others, and any without a screen, keep
+// their size.
+QSize KeptSize(QSize picture, QSize screen);
+
+// The picture smoothly reduced to `keep`, or itself when it has that size.
+QImage ReducedTo(QImage image, QSize keep);
+
+// A picture with transparent parts (32-bit ARGB, not premultiplied) as it shows over white, the
+// way a page shows it; opaque pictures come back as they are, reinterpreted as 32-bit RGB.
+QImage OverWhite(QImage argb);
+
+} // namespace imaging

@@ -1,0 +1,109 @@
+#include "imaging/HeifDecoder.h"
+#include "imaging/JpegDecoder.h"
+#include "imaging/PictureBuffer.h"
+#include "imaging/PngDecoder.h"
+#include "imaging/WebpDecoder.h"
+#include "tests/common/FuzzInputs.h"
+#include "tests/imaging/ImageFixtures.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace imaging {
+namespace {
+
+using Decoder = std::function<QImage(std::string_view, const DecodeOptions&)>;
+
+const struct Kind {
+    const char* name;
+    Decoder decode;
+} Kinds[] = {
+    {"png", [](std::string_view b, const DecodeOptions& o) { return DecodePng(b, o); }},
+    {"webp", [](std::string_view b, const DecodeOptions& o) { return DecodeWebp(b, o); }},
+    {"heif", [](std::string_view b, const DecodeOptions& o) { return DecodeHeif(b, o); }},
+    {"jpeg", [](std::string_view b, const DecodeOptions& o) { return DecodeJpeg(b, o); }},
+};
+
+// Every seed of the fuzzers decodes; every input that once broke a decoder is refused cleanly.
+TEST(PhotoFormats, FuzzInputsStayHarmless)
+{
+    for (const Kind& kind : Kinds) {
+        SCOPED_TRACE(kind.name);
+        test::CheckFuzzInputs(std::string("fuzz/corpus/") + kind.name,
+                              std::string("tests/imaging/fuzz-regressions/") + kind.name,
+                              [&kind](const std::string& bytes) {
+                                  try {
+                                      return !kind.decode(bytes, {}).isNull();
+                                  } catch (const platform::EImageError&) {
+                                      return false;
+                                  }
+                              });
+    }
+}
+
+// The budget is checked against the header before any pixel is decoded, in every decoder.
+TEST(PhotoFormats, BudgetIsInclusiveInEveryDecoder)
+{
+    const QImage picture = imaging_test::QuarterMarkedPicture(64, 32);
+    const std::string files[] = {imaging_test::PngBytes(picture), imaging_test::WebpBytes(picture, false),
+                                 imaging_test::HeicBytes(picture), imaging_test::JpegBytes(picture)};
+    for (size_t i = 0; i < std::size(Kinds); ++i) {
+        SCOPED_TRACE(Kinds[i].name);
+        if (files[i].empty())
+            continue; // no HEVC encoder on this system
+        EXPECT_EQ(Kinds[i].decode(files[i], {.maxPixels = 64 * 32}).size(), QSize(64, 32));
+        EXPECT_THROW(Kinds[i].decode(files[i], {.maxPixels = 64 * 32 - 1}), platform::EImageTooLarge);
+    }
+}
+
+// Files cut short fail instead of showing a half-grey picture.
+TEST(PhotoFormats, TruncatedFilesFail)
+{
+    const QImage picture = imaging_test::QuarterMarkedPicture(64, 32);
+    const std::string files[] = {imaging_test::PngBytes(picture), imaging_test::WebpBytes(picture, false),
+                                 imaging_test::HeicBytes(picture)};
+    for (size_t i = 0; i < std::size(files); ++i) {
+        SCOPED_TRACE(Kinds[i].name);
+        if (files[i].empty())
+            continue;
+        for (size_t size : {size_t{0}, size_t{12}, files[i].size() / 2, files[i].size() * 3 / 4})
+            EXPECT_THROW(Kinds[i].decode(files[i].substr(0, size), {}), platform::EImageError) << size;
+    }
+}
+
+TEST(PhotoFormats, PicturesLargerThanTheScreenAreKeptOnePixelLargerThanItsFit)
+{
+    const struct {
+        QSize picture;
+        QSize screen;
+        QSize kept;
+    } cases[] = {
+        {{6000, 4000}, {1920, 1080}, {1622, 1081}}, // the height limits the fit
+        {{4000, 1000}, {1920, 1080}, {1921, 480}},  // the width does
+        {{1921, 10}, {1920, 1080}, {1921, 10}},     // one pixel over already
+        {{1920, 1080}, {1920, 1080}, {1920, 1080}}, // drawn at its size: kept whole
+        {{100, 50}, {1920, 1080}, {100, 50}},       {{6000, 4000}, {}, {6000, 4000}}, // no screen
+        {{65500, 1}, {800, 600}, {801, 1}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeptSize(c.picture, c.screen), c.kept) << c.picture.width() << "x" << c.picture.height();
+}
+
+// libjpeg reduces as far as the kept size allows (here by 4), smooth scaling does the rest, and
+// the turn of the orientation tag is applied before the kept size is worked out.
+TEST(PhotoFormats, JpegForAScreenIsDecodedReduced)
+{
+    const std::string stored = imaging_test::JpegBytes(imaging_test::QuarterMarkedPicture(640, 480));
+    const QImage kept = DecodeJpeg(stored, {.screen = {100, 100}});
+    ASSERT_EQ(kept.size(), QSize(101, 76));
+    EXPECT_GT(qRed(kept.pixel(20, 15)), 200);
+    EXPECT_GT(qBlue(kept.pixel(80, 60)), 200);
+
+    const QImage upright = DecodeJpeg(imaging_test::WithExifOrientation(stored, 6), {.screen = {100, 100}});
+    ASSERT_EQ(upright.size(), QSize(76, 101));
+    EXPECT_GT(qRed(upright.pixel(60, 20)), 200); // the red quarter is now top right
+    EXPECT_GT(qBlue(upright.pixel(15, 80)), 200);
+}
+
+} // namespace
+} // namespace imaging
