@@ -398,13 +398,13 @@ TEST_F(ImageLoadingTest, FilesDecodedAheadAreTakenOnlyWhileUnchanged)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        folder.write("ahead.bmp", BmpBytes(8, 1, 0x00FF00));
-        TDecodedFile ahead = DecodeFileAhead("D:\\ahead.bmp", {});
-        ASSERT_EQ(ahead.result, settings::ImageKind::BitmapFile);
-        c.change();
         settings::TScrnSavSettings settings;
         settings.MainImageName = "D:\\ahead.bmp";
         settings.FileType = settings::ImageKind::BitmapFile;
+        folder.write("ahead.bmp", BmpBytes(8, 1, 0x00FF00));
+        TDecodedFile ahead = DecodeFileAhead("D:\\ahead.bmp", OptionsOf(settings));
+        ASSERT_EQ(ahead.result, settings::ImageKind::BitmapFile);
+        c.change();
         platform::TBitmap slot;
         LoadMainImage(settings, slot, metafile, false, {}, &ahead);
         if (c.shown) {
@@ -413,14 +413,19 @@ TEST_F(ImageLoadingTest, FilesDecodedAheadAreTakenOnlyWhileUnchanged)
         EXPECT_EQ(settings.ImageErrorLine, c.errorLine);
         EXPECT_TRUE(ahead.path.empty());
     }
-    // A decode of another file is left for its own turn.
-    TDecodedFile other = DecodeFileAhead("D:\\pic.bmp", {});
+    // A decode of another file, or of the same file with other options, is left for its own turn.
     settings::TScrnSavSettings settings;
     settings.MainImageName = "D:\\photo.JPEG";
     settings.FileType = settings::ImageKind::BitmapFile;
+    TDecodedFile other = DecodeFileAhead("D:\\pic.bmp", OptionsOf(settings));
     EXPECT_TRUE(LoadMainImage(settings, bitmap, metafile, false, {}, &other));
     EXPECT_EQ(bitmap.Width(), 7);
     EXPECT_EQ(other.path, "D:\\pic.bmp");
+    DecodeOptions turned = OptionsOf(settings);
+    turned.honourOrientation = !turned.honourOrientation;
+    TDecodedFile otherOptions = DecodeFileAhead("D:\\photo.JPEG", turned);
+    EXPECT_TRUE(LoadMainImage(settings, bitmap, metafile, false, {}, &otherOptions));
+    EXPECT_EQ(otherOptions.path, "D:\\photo.JPEG");
 }
 
 TEST_F(ImageLoadingTest, OtherKindsLoadNothing)

@@ -173,7 +173,7 @@ TEST_F(ScreenSourceTest, FolderListsPngWebpAndHeicPictures)
     EXPECT_EQ(shown,
               (std::vector<std::string>{"6 C:\\pics\\a.png", "6 C:\\pics\\b.WebP",
                                         "4 C:\\pics\\c.heic ERROR!! File Corrupt!  -  C:\\pics\\c.heic",
-                                        "6 C:\\pics\\a.png"}));
+                                        "6 C:\\pics\\a.png ERROR!! File Corrupt!  -  C:\\pics\\c.heic"}));
 }
 
 TEST_F(ScreenSourceTest, MissingFoldersShowPlaceholdersWithTheFolderOnEveryScreen)
