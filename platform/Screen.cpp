@@ -44,6 +44,15 @@ std::vector<QRect> ScreenGeometries()
     return geometries;
 }
 
+void OnScreensChanged(QObject* context, const std::function<void()>& changed)
+{
+    auto* application = qobject_cast<QGuiApplication*>(QGuiApplication::instance());
+    if (!application)
+        return;
+    QObject::connect(application, &QGuiApplication::screenAdded, context, [changed] { changed(); });
+    QObject::connect(application, &QGuiApplication::screenRemoved, context, [changed] { changed(); });
+}
+
 QImage GrabDesktop()
 {
     QScreen* screen = QGuiApplication::primaryScreen();

@@ -3,7 +3,10 @@
 #include <QImage>
 #include <QRect>
 #include <QSize>
+#include <functional>
 #include <vector>
+
+class QObject;
 
 namespace platform {
 
@@ -21,6 +24,9 @@ QRect PrimaryScreenGeometry();
 // Every screen's place and size on the desktop in logical pixels, the primary first; empty
 // without screens.
 std::vector<QRect> ScreenGeometries();
+
+// Calls `changed` whenever a monitor is plugged in or out, while `context` lives.
+void OnScreensChanged(QObject* context, const std::function<void()>& changed);
 
 // The picture the primary screen shows now, in 32-bit RGB at the display's own pixels; null
 // where the display does not let it be read.

@@ -8,7 +8,6 @@
 #include "saver/FrmMirror.h"
 #include "saver/SaverBasics.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -61,8 +60,7 @@ void TfrmFullScreen::FormCreate()
     canvas_ = std::make_unique<platform::TCanvas>(screen_);
     CoverOtherMonitors();
     // Monitors plugged in or out while the saver runs are covered, or let go, at once.
-    connect(qApp, &QGuiApplication::screenAdded, this, [this] { CoverOtherMonitors(); });
-    connect(qApp, &QGuiApplication::screenRemoved, this, [this] { CoverOtherMonitors(); });
+    platform::OnScreensChanged(this, [this] { CoverOtherMonitors(); });
 
     platform::SetScreenSaverRunning(true);
     running_ = true;
