@@ -22,26 +22,38 @@ TEST(Monitors, AScaledDisplayGetsTheScreenAtItsOwnPixels)
         << test::CountPixels(session.Screenshot(), QRect(0, 0, 640, 480), 0x0000FF) << " blue pixels";
 }
 
-// Two monitors side by side on one wide screen: both show the saver, and a key ends it.
-TEST(Monitors, EveryMonitorShowsTheSaver)
+// Two monitors side by side on one wide screen: both show the saver, the second also when it is
+// plugged in while the saver runs, and a key ends it.
+TEST(Monitors, EveryMonitorShowsTheSaverPluggedInBeforeOrWhileItRuns)
 {
     SaverSession session("1280x480x24");
     if (!session.running())
         GTEST_SKIP() << "Xvfb is not available";
-    RunningProgram left("xrandr", {"--setmonitor", "LEFT", "640/169x480/127+0+0", "none"});
-    ASSERT_EQ(left.waitExit(10s), 0) << "xrandr cannot make monitors on this server";
-    RunningProgram right("xrandr", {"--setmonitor", "RIGHT", "640/169x480/127+640+0", "none"});
-    ASSERT_EQ(right.waitExit(10s), 0);
-    session.WriteSettings(test::CheckableScreen(session.windowsDir()));
-    RunningProgram saver({"/S"});
-    const auto bothHalves = [&] {
-        const QImage screen = session.Screenshot();
-        return test::ShowsCheckableScreen(screen.copy(0, 0, 640, 480)) &&
-               test::ShowsCheckableScreen(screen.copy(640, 0, 640, 480));
+    const auto xrandr = [](const std::vector<std::string>& arguments) {
+        return RunningProgram("xrandr", arguments).waitExit(10s);
     };
-    EXPECT_TRUE(test::WaitUntil(bothHalves, 15s)) << "the saver does not cover both monitors";
-    session.Xdotool({"key", "x"});
-    EXPECT_EQ(saver.waitExit(5s), 0);
+    const std::vector<std::string> right{"--setmonitor", "RIGHT", "640/169x480/127+640+0", "none"};
+    ASSERT_EQ(xrandr({"--setmonitor", "LEFT", "640/169x480/127+0+0", "none"}), 0)
+        << "xrandr cannot make monitors on this server";
+    session.WriteSettings(test::CheckableScreen(session.windowsDir()));
+    const auto half = [&](int x) {
+        return test::ShowsCheckableScreen(session.Screenshot().copy(x, 0, 640, 480));
+    };
+    for (const bool plugInWhileRunning : {false, true}) {
+        SCOPED_TRACE(plugInWhileRunning ? "plugged in while it runs" : "plugged in before");
+        if (!plugInWhileRunning) {
+            ASSERT_EQ(xrandr(right), 0);
+        }
+        RunningProgram saver({"/S"});
+        ASSERT_TRUE(test::WaitUntil([&] { return half(0); }, 15s)) << "the saver does not show";
+        if (plugInWhileRunning) {
+            ASSERT_EQ(xrandr(right), 0);
+        }
+        EXPECT_TRUE(test::WaitUntil([&] { return half(640); }, 10s)) << "the second monitor is not covered";
+        session.Xdotool({"key", "x"});
+        EXPECT_EQ(saver.waitExit(5s), 0);
+        ASSERT_EQ(xrandr({"--delmonitor", "RIGHT"}), 0);
+    }
 }
 
 } // namespace
