@@ -10,11 +10,39 @@ namespace {
 
 constexpr QSize FallbackSize(1024, 768);
 
+// The monitors, the primary first. Some X servers report a screen that spans the monitors beside
+// them; it is no monitor of its own and is left out.
+std::vector<QScreen*> Monitors()
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    auto spansAnother = [&](const QScreen* screen) {
+        for (const QScreen* other : screens)
+            if (other != screen && screen->geometry().contains(other->geometry()) &&
+                screen->geometry() != other->geometry())
+                return true;
+        return false;
+    };
+    std::vector<QScreen*> monitors;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary && !spansAnother(primary))
+        monitors.push_back(primary);
+    for (QScreen* screen : screens)
+        if (screen != primary && !spansAnother(screen))
+            monitors.push_back(screen);
+    return monitors;
+}
+
+QScreen* PrimaryMonitor()
+{
+    const std::vector<QScreen*> monitors = Monitors();
+    return monitors.empty() ? nullptr : monitors.front();
+}
+
 } // namespace
 
 QSize ScreenSize()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = PrimaryMonitor();
     const QSize size = screen ? (QSizeF(screen->size()) * screen->devicePixelRatio()).toSize() : FallbackSize;
     return QSize(size.width() > 0 ? size.width() : FallbackSize.width(),
                  size.height() > 0 ? size.height() : FallbackSize.height());
@@ -22,25 +50,21 @@ QSize ScreenSize()
 
 double ScreenPixelRatio()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = PrimaryMonitor();
     return screen ? screen->devicePixelRatio() : 1.0;
 }
 
 QRect PrimaryScreenGeometry()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = PrimaryMonitor();
     return screen ? screen->geometry() : QRect();
 }
 
 std::vector<QRect> ScreenGeometries()
 {
     std::vector<QRect> geometries;
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    if (primary)
-        geometries.push_back(primary->geometry());
-    for (const QScreen* screen : QGuiApplication::screens())
-        if (screen != primary)
-            geometries.push_back(screen->geometry());
+    for (const QScreen* screen : Monitors())
+        geometries.push_back(screen->geometry());
     return geometries;
 }
 
@@ -55,7 +79,7 @@ void OnScreensChanged(QObject* context, const std::function<void()>& changed)
 
 QImage GrabDesktop()
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
+    QScreen* screen = PrimaryMonitor();
     if (!screen)
         return QImage();
     return screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);

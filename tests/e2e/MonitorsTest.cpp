@@ -1,5 +1,6 @@
 #include "tests/e2e/SaverSession.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,6 +55,15 @@ TEST(Monitors, EveryMonitorShowsTheSaverPluggedInBeforeOrWhileItRuns)
         EXPECT_EQ(saver.waitExit(5s), 0);
         ASSERT_EQ(xrandr({"--delmonitor", "RIGHT"}), 0);
     }
+
+    // Under the X screen-saver daemon on the root window, which spans both monitors.
+    ASSERT_EQ(xrandr(right), 0);
+    test::ScopedEnv noDaemonWindow("XSCREENSAVER_WINDOW", "");
+    RunningProgram hack({"-root"});
+    EXPECT_TRUE(test::WaitUntil([&] { return half(0) && half(640); }, 15s))
+        << "-root covers one monitor only";
+    kill(hack.pid(), SIGTERM);
+    EXPECT_EQ(hack.waitExit(5s), 0);
 }
 
 } // namespace
