@@ -83,8 +83,13 @@ void TfrmHelpViewer::OpenHelp(const std::string& path, int context)
     }
     QUrl url = QUrl::fromLocalFile(file);
     url.setFragment(QStringLiteral("context-%1").arg(context));
+    const bool sameFile =
+        browser_->source().adjusted(QUrl::RemoveFragment) == url.adjusted(QUrl::RemoveFragment);
     // The file's name does not say HTML, so the type is given.
     browser_->setSource(url, QTextDocument::HtmlResource);
+    // The file may have changed since it was shown.
+    if (sameFile)
+        browser_->reload();
 }
 
 TfrmHelpViewer* TfrmHelpViewer::ShowContext(const std::string& path, int context)

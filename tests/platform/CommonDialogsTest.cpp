@@ -133,7 +133,7 @@ TEST(CommonDialogs, FontDialogHasNoEffectsAndKeepsThem)
             effectsShown =
                 effectsShown || (group->isVisible() && !group->findChildren<QCheckBox*>().isEmpty());
         QFont font = dialog->currentFont();
-        font.setItalic(true);
+        font.setPointSize(20);
         dialog->setCurrentFont(font);
         QTest::keyClick(dialog, Qt::Key_Return);
     });
@@ -141,9 +141,9 @@ TEST(CommonDialogs, FontDialogHasNoEffectsAndKeepsThem)
     EXPECT_FALSE(effectsShown);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->name, "Liberation Sans");
-    EXPECT_EQ(chosen->size, 30);
+    EXPECT_EQ(chosen->size, 20);
     EXPECT_TRUE(chosen->bold);
-    EXPECT_TRUE(chosen->italic);
+    EXPECT_FALSE(chosen->italic);
     EXPECT_TRUE(chosen->underline);
     EXPECT_FALSE(chosen->strikeout);
 }

@@ -117,7 +117,9 @@ TEST_F(HelpFile, AFailedWriteLeavesNoPartialFile)
 
     ui::ShowHelpFile();
     EXPECT_EQ(messages.requests().size(), 1u);
-    EXPECT_EQ(dir.read("Mirovane.hlp"), *platform::FindResource("HELPFILE", "HLP"));
+    const auto help = platform::FindResource("HELPFILE", "HLP");
+    ASSERT_TRUE(help);
+    EXPECT_EQ(dir.read("Mirovane.hlp"), *help);
 }
 
 TEST_F(HelpFile, TheViewerFollowsLinksGoesBackAndFinds)

@@ -97,7 +97,7 @@ TEST(HintWindow, TheSwitchDecidesWhetherItShows)
 TEST(HintWindow, AFailedWriteIsNotReported)
 {
     test::ScopedWindowsDir dir;
-    std::filesystem::create_directory(dir / Ini);
+    std::filesystem::create_symlink(dir / "missing" / Ini, dir / Ini);
     platform::MessageRecorder messages;
     QObject scope;
     test::WhenModal(&scope, [](QWidget* window) {
@@ -106,6 +106,7 @@ TEST(HintWindow, AFailedWriteIsNotReported)
     });
     EXPECT_TRUE(ui::ShowHint(ui::TwoWaysHint()));
     EXPECT_TRUE(messages.requests().empty());
+    EXPECT_TRUE(settings::HintEnabled(settings::HintIntroMessage));
 }
 
 TEST(HintWindow, QuickSetupHintsShowTheirTexts)
