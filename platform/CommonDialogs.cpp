@@ -17,6 +17,8 @@ namespace {
 
 DialogHandler* currentHandler = nullptr;
 
+constexpr int SampleHeight = 90;
+
 QWidget* OwnerOf(QWidget* given)
 {
     return given ? given : CurrentModalOwner();
@@ -136,16 +138,23 @@ std::optional<FontChoice> ShowFontDialog(const FontDialogRequest& request)
     font.setBold(request.font.bold);
     font.setItalic(request.font.italic);
     QPointer<QFontDialog> dialog = new QFontDialog(font, OwnerOf(request.owner));
-    // No effects group: underline and strikeout are not the dialog's to change.
+    // No effects group: underline and strikeout are not the dialog's to change. The sample
+    // keeps the room the group leaves, so large sizes still show in it.
     for (QGroupBox* group : dialog->findChildren<QGroupBox*>()) {
         if (!group->findChildren<QCheckBox*>().isEmpty())
             group->hide();
+        else
+            group->setMinimumHeight(SampleHeight);
     }
+    // A name that the system only substitutes ("Arial") is not in the dialog's list, which then
+    // shows another family; that family is not the user's choice unless they pick it.
+    const QString shownFamily = dialog->currentFont().family();
     std::optional<FontChoice> chosen;
     if (Accepted(dialog)) {
         const QFont selected = dialog->selectedFont();
         chosen = request.font;
-        chosen->name = selected.family().toStdString();
+        if (selected.family() != shownFamily)
+            chosen->name = selected.family().toStdString();
         chosen->size = selected.pointSize();
         chosen->bold = selected.bold();
         chosen->italic = selected.italic();

@@ -148,4 +148,22 @@ TEST(CommonDialogs, FontDialogHasNoEffectsAndKeepsThem)
     EXPECT_FALSE(chosen->strikeout);
 }
 
+TEST(CommonDialogs, FontDialogKeepsASubstitutedNameUnlessAnotherIsPicked)
+{
+    QObject scope;
+    test::WhenModal(&scope, [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+    const auto kept = ShowFontDialog({{"Arial", 42, true}});
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->name, "Arial");
+
+    test::WhenModal(&scope, [](QWidget* widget) {
+        auto* dialog = qobject_cast<QFontDialog*>(widget);
+        dialog->setCurrentFont(QFont("DejaVu Serif", 42));
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    const auto picked = ShowFontDialog({{"Arial", 42, true}});
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->name, "DejaVu Serif");
+}
+
 } // namespace

@@ -12,6 +12,8 @@
 #include "designer/FrmMove.h"
 #include "imaging/ImageLoading.h"
 #include "platform/CommonDialogs.h"
+#include "platform/Directories.h"
+#include "platform/DriveTable.h"
 #include "platform/Screen.h"
 #include "saver/compose/DrawingObjects.h"
 #include "settings/ScrnSavSettings.h"
@@ -21,7 +23,9 @@
 #include "ui/HintWindows.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -46,6 +50,18 @@ struct Sample {
     settings::TScrnSavSettings settings;
     saver::TDrawingObjects drawing;
 };
+
+// A folder of sample files in the Windows directory, for the file dialogs; a Windows-form path.
+std::string SampleFolder()
+{
+    const QString folder = QString::fromStdString(platform::WindowsHostDirectory()) + "/My Documents";
+    QDir().mkpath(folder);
+    for (const char* name : {"birthdays.txt", "jokes.txt", "messages.txt", "holiday.mrv", "pets.mrv"}) {
+        QFile file(folder + '/' + name);
+        file.open(QIODevice::WriteOnly);
+    }
+    return platform::ToWindowsPath(folder.toStdString()).value_or("");
+}
 
 // Runs a modal window (a common dialog) once the event loop runs, and ends the program after it.
 QWidget* Modal(std::function<void()> show)
@@ -82,8 +98,9 @@ const std::vector<std::pair<std::string, std::function<QWidget*()>>>& Windows()
         {"OpenDialog",
          [] {
              return Modal([] {
-                 platform::ShowFileDialog(
-                     {.title = "Open", .filter = "Text files (*.TXT)|*.txt|All files (*.*)|*.*"});
+                 platform::ShowFileDialog({.title = "Open",
+                                           .filter = "Text files (*.TXT)|*.txt|All files (*.*)|*.*",
+                                           .initialFolder = SampleFolder()});
              });
          }},
         {"SaveDialog",
@@ -92,6 +109,7 @@ const std::vector<std::pair<std::string, std::function<QWidget*()>>>& Windows()
                  platform::ShowFileDialog({.kind = platform::FileDialogKind::Save,
                                            .title = "Save Mirovane File",
                                            .filter = "Mirovane (*.mrv)|*.mrv|All files (*.*)|*.*",
+                                           .initialFolder = SampleFolder(),
                                            .defaultExtension = "mrv"});
              });
          }},
