@@ -147,17 +147,21 @@ std::optional<FontChoice> ShowFontDialog(const FontDialogRequest& request)
             group->setMinimumHeight(SampleHeight);
     }
     // A name that the system only substitutes ("Arial") is not in the dialog's list, which then
-    // shows another family; that family is not the user's choice unless they pick it.
-    const QString shownFamily = dialog->currentFont().family();
+    // shows another family and its styles; what the dialog showed is not the user's choice, so
+    // only what they changed replaces the given font.
+    const QFont shown = dialog->currentFont();
     std::optional<FontChoice> chosen;
     if (Accepted(dialog)) {
         const QFont selected = dialog->selectedFont();
         chosen = request.font;
-        if (selected.family() != shownFamily)
+        if (selected.family() != shown.family())
             chosen->name = selected.family().toStdString();
-        chosen->size = selected.pointSize();
-        chosen->bold = selected.bold();
-        chosen->italic = selected.italic();
+        if (selected.pointSize() != shown.pointSize())
+            chosen->size = selected.pointSize();
+        if (selected.bold() != shown.bold())
+            chosen->bold = selected.bold();
+        if (selected.italic() != shown.italic())
+            chosen->italic = selected.italic();
     }
     delete dialog;
     return chosen;

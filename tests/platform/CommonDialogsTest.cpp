@@ -148,13 +148,16 @@ TEST(CommonDialogs, FontDialogHasNoEffectsAndKeepsThem)
     EXPECT_FALSE(chosen->strikeout);
 }
 
-TEST(CommonDialogs, FontDialogKeepsASubstitutedNameUnlessAnotherIsPicked)
+TEST(CommonDialogs, FontDialogKeepsASubstitutedFontUnlessAnotherIsPicked)
 {
     QObject scope;
     test::WhenModal(&scope, [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
-    const auto kept = ShowFontDialog({{"Arial", 42, true}});
+    const auto kept = ShowFontDialog({{"Arial", 42, true, true}});
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->name, "Arial");
+    EXPECT_EQ(kept->size, 42);
+    EXPECT_TRUE(kept->bold);
+    EXPECT_TRUE(kept->italic);
 
     test::WhenModal(&scope, [](QWidget* widget) {
         auto* dialog = qobject_cast<QFontDialog*>(widget);
