@@ -14,15 +14,6 @@ MessageHandler currentHandler;
 // Innermost last. Guarded pointers, since an owner may close before its scope ends.
 std::vector<QPointer<QWidget>> modalOwners;
 
-QWidget* CurrentModalOwner()
-{
-    for (auto owner = modalOwners.rbegin(); owner != modalOwners.rend(); ++owner) {
-        if (*owner)
-            return *owner;
-    }
-    return nullptr;
-}
-
 QMessageBox::Icon ToQtIcon(MessageIcon icon)
 {
     switch (icon) {
@@ -71,6 +62,15 @@ MessageAnswer DismissAnswer(MessageButtons buttons)
 }
 
 } // namespace
+
+QWidget* CurrentModalOwner()
+{
+    for (auto owner = modalOwners.rbegin(); owner != modalOwners.rend(); ++owner) {
+        if (*owner)
+            return *owner;
+    }
+    return nullptr;
+}
 
 MessageAnswer ShowMessage(const MessageRequest& given)
 {

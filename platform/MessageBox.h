@@ -38,6 +38,9 @@ public:
     ScopedModalOwner& operator=(const ScopedModalOwner&) = delete;
 };
 
+// The innermost modal owner still alive; none outside every ScopedModalOwner.
+QWidget* CurrentModalOwner();
+
 using MessageHandler = std::function<MessageAnswer(const MessageRequest&)>;
 
 // Installs a handler for the life of the object and restores the previous one after it.

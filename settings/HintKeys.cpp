@@ -10,14 +10,25 @@
 
 namespace settings {
 
-bool HintEnabled(const std::string& key)
+bool HintSwitch(const std::string& key)
 {
     std::array<char, 301> value{};
     platform::GetPrivateProfileStringA(IniSection, key, "1", value.data(), value.size(), IniFileName);
+    const std::string_view text(value.data(), strnlen(value.data(), value.size()));
     const auto number =
-        ParseDecimal(std::string_view(value.data(), strnlen(value.data(), value.size())),
-                     std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    return (number.value_or(1) & 0xFF) != 0;
+        ParseDecimal(text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    if (!number)
+        throw EConvertError("'" + std::string(text) + "' is not a valid integer value.");
+    return (*number & 0xFF) != 0;
+}
+
+bool HintEnabled(const std::string& key)
+{
+    try {
+        return HintSwitch(key);
+    } catch (const EConvertError&) {
+        return true;
+    }
 }
 
 bool DisableHint(const std::string& key)

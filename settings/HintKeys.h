@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 namespace settings {
@@ -12,8 +13,17 @@ inline constexpr const char* HintScreenDesignerMessage = "Show Screen Designer M
 inline constexpr const char* HintDownloadSound = "Show Download Sound";
 inline constexpr const char* HintScreenDesignerRun = "Show Screen Designer Run";
 
+// A switch whose value is not an integer; the message is the conversion error's text.
+class EConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Whether the hint is still to be shown: the switch (default "1") has low 8 bits that are not 0.
-// A value that is not an integer counts as "1".
+// Throws EConvertError when the value is not an integer.
+bool HintSwitch(const std::string& key);
+
+// HintSwitch with a value that is not an integer counting as "1".
 bool HintEnabled(const std::string& key);
 
 // "Don't Show Again": writes "0" to the switch. False when the file cannot be written.

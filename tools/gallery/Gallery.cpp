@@ -1,0 +1,184 @@
+// Shows one window of the program with sample data, for the window gallery (tools/window-gallery)
+// and for the timing of a window's first showing.
+//
+//   mirovane-gallery           lists the windows it knows
+//   mirovane-gallery NAME      shows NAME and ends when it closes
+//
+// When the window is on the screen it prints "NAME visible after N ms: window ID" to stdout.
+// The samples use a Windows directory of their own, so no setting of the user is read or written;
+// with $MIROVANE_WINDIR set they use that one.
+#include "designer/DesignerHints.h"
+#include "designer/FrmFullScreenView.h"
+#include "designer/FrmMove.h"
+#include "imaging/ImageLoading.h"
+#include "platform/CommonDialogs.h"
+#include "platform/Directories.h"
+#include "platform/DriveTable.h"
+#include "platform/Screen.h"
+#include "saver/compose/DrawingObjects.h"
+#include "settings/ScrnSavSettings.h"
+#include "ui/FrmHelpViewer.h"
+#include "ui/FrmHint.h"
+#include "ui/HelpFile.h"
+#include "ui/HintWindows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The settings and composed screen of the samples that need one.
+struct Sample {
+    Sample() : drawing(platform::ScreenSize().width(), platform::ScreenSize().height())
+    {
+        settings.Read();
+        imaging::LoadMainImage(settings, drawing.MainBitmap, drawing.MainMetafile, false);
+        imaging::LoadBackgroundImage(settings, drawing.BackgroundBitmap, drawing.BackgroundMetafile, false);
+        drawing.Compose(settings);
+    }
+    settings::TScrnSavSettings settings;
+    saver::TDrawingObjects drawing;
+};
+
+// A folder of sample files in the Windows directory, for the file dialogs; a Windows-form path.
+std::string SampleFolder()
+{
+    const QString folder = QString::fromStdString(platform::WindowsHostDirectory()) + "/My Documents";
+    QDir().mkpath(folder);
+    for (const char* name : {"birthdays.txt", "jokes.txt", "messages.txt", "holiday.mrv", "pets.mrv"}) {
+        QFile file(folder + '/' + name);
+        file.open(QIODevice::WriteOnly);
+    }
+    return platform::ToWindowsPath(folder.toStdString()).value_or("");
+}
+
+// Runs a modal window (a common dialog) once the event loop runs, and ends the program after it.
+QWidget* Modal(std::function<void()> show)
+{
+    QTimer::singleShot(0, [show] {
+        show();
+        QApplication::quit();
+    });
+    return nullptr;
+}
+
+// One line per window: its name and how to make it. A factory gives the window to show, or none
+// for a window that runs modally by itself.
+const std::vector<std::pair<std::string, std::function<QWidget*()>>>& Windows()
+{
+    static const std::vector<std::pair<std::string, std::function<QWidget*()>>> windows = {
+        {"TfrmTwoWays", [] { return new ui::TfrmHint(ui::TwoWaysHint()); }},
+        {"TfrmTextLoad", [] { return new ui::TfrmHint(ui::TextLoadHint()); }},
+        {"TfrmHColor", [] { return new ui::TfrmHint(ui::HColorHint()); }},
+        {"TfrmAddingSounds", [] { return new ui::TfrmHint(ui::AddingSoundsHint()); }},
+        {"TfrmUsingSD", [] { return new ui::TfrmHint(designer::UsingSDHint()); }},
+        {"TfrmRunningDesigner", [] { return new ui::TfrmHint(designer::RunningDesignerHint()); }},
+        {"TfrmMove", [] { return new designer::TfrmMove(5, 3); }},
+        {"TfrmFullScreenView",
+         [] {
+             static Sample sample;
+             return new designer::TfrmFullScreenView(sample.drawing, sample.settings);
+         }},
+        {"HelpViewer",
+         [] {
+             ui::ShowHelpFile();
+             return nullptr;
+         }},
+        {"OpenDialog",
+         [] {
+             return Modal([] {
+                 platform::ShowFileDialog({.title = "Open",
+                                           .filter = "Text files (*.TXT)|*.txt|All files (*.*)|*.*",
+                                           .initialFolder = SampleFolder()});
+             });
+         }},
+        {"SaveDialog",
+         [] {
+             return Modal([] {
+                 platform::ShowFileDialog({.kind = platform::FileDialogKind::Save,
+                                           .title = "Save Mirovane File",
+                                           .filter = "Mirovane (*.mrv)|*.mrv|All files (*.*)|*.*",
+                                           .initialFolder = SampleFolder(),
+                                           .defaultExtension = "mrv"});
+             });
+         }},
+        {"FontDialog", [] { return Modal([] {
+                                platform::ShowFontDialog({{"Arial", 42, true}});
+                            }); }},
+        {"ColorDialog",
+         [] {
+             return Modal([] {
+                 platform::CustomColors colors;
+                 colors.fill(0xFFFFFF);
+                 colors[0] = 0x0000FF;
+                 colors[1] = 0x00FF00;
+                 platform::ShowColorDialog({.color = 0x00FFFF, .customColors = colors});
+             });
+         }},
+    };
+    return windows;
+}
+
+// Reports the first window that reaches the screen, with the time since the window was asked for.
+class FirstExposure : public QObject {
+public:
+    FirstExposure(std::string name) : name_(std::move(name)) { clock_.start(); }
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* window = qobject_cast<QWindow*>(object);
+        if (!reported_ && event->type() == QEvent::Expose && window && window->isExposed()) {
+            reported_ = true;
+            std::printf("%s visible after %lld ms: window %llu\n", name_.c_str(),
+                        static_cast<long long>(clock_.elapsed()),
+                        static_cast<unsigned long long>(window->winId()));
+            std::fflush(stdout);
+        }
+        return false;
+    }
+
+private:
+    std::string name_;
+    QElapsedTimer clock_;
+    bool reported_ = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir windowsDir;
+    setenv("MIROVANE_WINDIR", windowsDir.path().toLocal8Bit().constData(), 0);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Mirovane");
+    if (argc < 2) {
+        for (const auto& window : Windows())
+            std::printf("%s\n", window.first.c_str());
+        return 0;
+    }
+    for (const auto& [name, make] : Windows()) {
+        if (name != argv[1])
+            continue;
+        FirstExposure exposure(name);
+        app.installEventFilter(&exposure);
+        std::unique_ptr<QWidget> window(make());
+        if (window) {
+            window->setAttribute(Qt::WA_QuitOnClose);
+            window->show();
+        }
+        return app.exec();
+    }
+    std::fprintf(stderr, "mirovane-gallery: no window named %s\n", argv[1]);
+    return 2;
+}
