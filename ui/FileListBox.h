@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QFileSystemModel>
+#include <QListView>
+#include <string>
+
+namespace ui {
+
+// The files of one folder that match a mask, read in the background so that a folder of many
+// files never stops the window; hidden files are left out. Paths are host paths.
+class TFileListBox : public QListView {
+    Q_OBJECT
+public:
+    explicit TFileListBox(QWidget* parent = nullptr);
+
+    // Masks separated by semicolons ("*.bmp;*.gif"); letter case is ignored.
+    void SetMask(const std::string& mask);
+    void SetDirectory(const std::string& directory);
+    std::string Directory() const { return directory_.toStdString(); }
+    // Selects a file of the directory without counting as the user's click.
+    void SelectFile(const std::string& file);
+    // The selected file; empty when none is.
+    std::string FileName() const;
+    int Count() const;
+
+signals:
+    // The user selected a file, by mouse or keyboard.
+    void fileClicked();
+    // Files came, went, or the directory changed.
+    void contentsChanged();
+
+private:
+    QFileSystemModel model_;
+    QString directory_;
+    bool selectingInCode_ = false;
+};
+
+} // namespace ui
