@@ -24,10 +24,19 @@ public:
 signals:
     void directoryChanged(const QString& directory);
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    // The folder the user moved to, if any.
+    void Choose();
+    void KeepDirectory();
+
     QFileSystemModel model_;
     TDriveRootFilter filter_;
     QString root_;
+    QString directory_;
 };
 
 } // namespace ui

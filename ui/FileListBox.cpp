@@ -2,12 +2,12 @@
 
 namespace ui {
 
-TFileListBox::TFileListBox(QWidget* parent) : QListView(parent)
+TFileListBox::TFileListBox(QWidget* parent) : QListView(parent), filter_(&model_)
 {
-    model_.setFilter(QDir::Files);
+    model_.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
     model_.setNameFilterDisables(false);
     model_.setReadOnly(true);
-    setModel(&model_);
+    setModel(&filter_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
@@ -16,10 +16,12 @@ TFileListBox::TFileListBox(QWidget* parent) : QListView(parent)
         if (!selectingInCode_ && !FileName().empty())
             emit fileClicked();
     });
-    for (auto signal : {&QFileSystemModel::rowsInserted, &QFileSystemModel::rowsRemoved})
-        connect(&model_, signal, this, &TFileListBox::contentsChanged);
-    connect(&model_, &QFileSystemModel::modelReset, this, &TFileListBox::contentsChanged);
-    connect(&model_, &QFileSystemModel::layoutChanged, this, &TFileListBox::contentsChanged);
+    connect(&filter_, &QSortFilterProxyModel::rowsInserted, this, &TFileListBox::contentsChanged);
+    connect(&filter_, &QSortFilterProxyModel::rowsRemoved, this, &TFileListBox::KeepRoot,
+            Qt::QueuedConnection);
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &TFileListBox::contentsChanged);
+    connect(&filter_, &QSortFilterProxyModel::modelReset, this, &TFileListBox::contentsChanged);
+    connect(&filter_, &QSortFilterProxyModel::layoutChanged, this, &TFileListBox::contentsChanged);
 }
 
 void TFileListBox::SetMask(const std::string& mask)
@@ -36,15 +38,29 @@ void TFileListBox::SetDirectory(const std::string& directory)
     const QString path = QString::fromStdString(directory);
     if (path == directory_)
         return;
+    if (!directory_.isEmpty())
+        watcher_.removePath(directory_);
     directory_ = path;
+    watcher_.addPath(path);
+    filter_.SetFolder(path);
     model_.setRootPath(path);
-    setRootIndex(model_.index(path));
+    setRootIndex(filter_.mapFromSource(model_.index(path)));
+    emit contentsChanged();
+}
+
+// A view whose root row goes moves up to the parent; the model drops and adds rows of a folder
+// it is still reading, so the list returns to its folder while that exists.
+void TFileListBox::KeepRoot()
+{
+    const QModelIndex root = filter_.mapFromSource(model_.index(directory_));
+    if (root.isValid() && root != rootIndex())
+        setRootIndex(root);
     emit contentsChanged();
 }
 
 void TFileListBox::SelectFile(const std::string& file)
 {
-    const QModelIndex index = model_.index(QString::fromStdString(file));
+    const QModelIndex index = filter_.mapFromSource(model_.index(QString::fromStdString(file)));
     if (!index.isValid() || index.parent() != rootIndex())
         return;
     selectingInCode_ = true;
@@ -58,13 +74,13 @@ std::string TFileListBox::FileName() const
     const QModelIndexList selected = selectionModel()->selectedIndexes();
     if (!rootIndex().isValid() || selected.isEmpty() || selected.first().parent() != rootIndex())
         return {};
-    return model_.filePath(selected.first()).toStdString();
+    return model_.filePath(filter_.mapToSource(selected.first())).toStdString();
 }
 
 int TFileListBox::Count() const
 {
     // A directory that vanished leaves the view at the model's top, which holds no file of it.
-    return rootIndex().isValid() ? model_.rowCount(rootIndex()) : 0;
+    return rootIndex().isValid() ? filter_.rowCount(rootIndex()) : 0;
 }
 
 } // namespace ui

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ui/FilesOnlyFilter.h"
+
 #include <QFileSystemModel>
+#include <QFileSystemWatcher>
 #include <QListView>
 #include <string>
 
@@ -26,11 +29,16 @@ public:
 signals:
     // The user selected a file, by mouse or keyboard.
     void fileClicked();
-    // Files came, went, or the directory changed.
+    // Files came, went, or the directory changed or vanished.
     void contentsChanged();
 
 private:
+    void KeepRoot();
+
     QFileSystemModel model_;
+    TFilesOnlyFilter filter_;
+    // The model notices files that go, not its own folder going.
+    QFileSystemWatcher watcher_;
     QString directory_;
     bool selectingInCode_ = false;
 };
