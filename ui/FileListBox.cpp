@@ -1,5 +1,8 @@
 #include "ui/FileListBox.h"
 
+#include <QDirIterator>
+#include <QKeyEvent>
+
 namespace ui {
 
 TFileListBox::TFileListBox(QWidget* parent) : QListView(parent), filter_(&model_)
@@ -12,10 +15,8 @@ TFileListBox::TFileListBox(QWidget* parent) : QListView(parent), filter_(&model_
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     setLayoutMode(QListView::Batched);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        if (!selectingInCode_ && !FileName().empty())
-            emit fileClicked();
-    });
+    connect(this, &QListView::clicked, this, &TFileListBox::UserSelected);
+    connect(this, &TFileListBox::contentsChanged, this, &TFileListBox::SelectPendingFile);
     connect(&filter_, &QSortFilterProxyModel::rowsInserted, this, &TFileListBox::contentsChanged);
     connect(&filter_, &QSortFilterProxyModel::rowsRemoved, this, &TFileListBox::KeepRoot,
             Qt::QueuedConnection);
@@ -38,6 +39,7 @@ void TFileListBox::SetDirectory(const std::string& directory)
     const QString path = QString::fromStdString(directory);
     if (path == directory_)
         return;
+    pendingFile_.clear();
     if (!directory_.isEmpty())
         watcher_.removePath(directory_);
     directory_ = path;
@@ -58,14 +60,38 @@ void TFileListBox::KeepRoot()
     emit contentsChanged();
 }
 
+void TFileListBox::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex before = currentIndex();
+    QListView::keyPressEvent(event);
+    if (currentIndex() != before)
+        UserSelected();
+}
+
+void TFileListBox::UserSelected()
+{
+    pendingFile_.clear();
+    if (!FileName().empty())
+        emit fileClicked();
+}
+
 void TFileListBox::SelectFile(const std::string& file)
 {
-    const QModelIndex index = filter_.mapFromSource(model_.index(QString::fromStdString(file)));
-    if (!index.isValid() || index.parent() != rootIndex())
+    pendingFile_ = QString::fromStdString(file);
+    SelectPendingFile();
+}
+
+// A file handed in before the background reading has listed it is selected when it comes.
+// A file handed in stays chosen until the user chooses: the background reading may list it
+// later, and may drop and list again the rows of a folder it is still reading.
+void TFileListBox::SelectPendingFile()
+{
+    if (pendingFile_.isEmpty())
         return;
-    selectingInCode_ = true;
+    const QModelIndex index = filter_.mapFromSource(model_.index(pendingFile_));
+    if (!index.isValid() || index.parent() != rootIndex() || index == currentIndex())
+        return;
     setCurrentIndex(index);
-    selectingInCode_ = false;
     scrollTo(index);
 }
 
@@ -73,14 +99,18 @@ std::string TFileListBox::FileName() const
 {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
     if (!rootIndex().isValid() || selected.isEmpty() || selected.first().parent() != rootIndex())
-        return {};
+        return pendingFile_.toStdString();
     return model_.filePath(filter_.mapToSource(selected.first())).toStdString();
 }
 
 int TFileListBox::Count() const
 {
-    // A directory that vanished leaves the view at the model's top, which holds no file of it.
-    return rootIndex().isValid() ? filter_.rowCount(rootIndex()) : 0;
+    const int listed = rootIndex().isValid() ? filter_.rowCount(rootIndex()) : 0;
+    if (listed > 0 || directory_.isEmpty())
+        return listed;
+    // Not listed yet, or dropped for a moment while read again: the folder itself answers.
+    QDirIterator entries(directory_, model_.nameFilters(), QDir::Files);
+    return entries.hasNext() ? 1 : 0;
 }
 
 } // namespace ui

@@ -20,10 +20,12 @@ public:
     void SetMask(const std::string& mask);
     void SetDirectory(const std::string& directory);
     std::string Directory() const { return directory_.toStdString(); }
-    // Selects a file of the directory without counting as the user's click.
+    // Selects a file of the directory, also one not listed yet, without counting as the user's
+    // click.
     void SelectFile(const std::string& file);
-    // The selected file; empty when none is.
+    // The selected file, or the one waiting to be; empty when none is.
     std::string FileName() const;
+    // The files listed; at least 1 when the folder holds a matching file not listed yet.
     int Count() const;
 
 signals:
@@ -32,7 +34,12 @@ signals:
     // Files came, went, or the directory changed or vanished.
     void contentsChanged();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void UserSelected();
+    void SelectPendingFile();
     void KeepRoot();
 
     QFileSystemModel model_;
@@ -40,7 +47,7 @@ private:
     // The model notices files that go, not its own folder going.
     QFileSystemWatcher watcher_;
     QString directory_;
-    bool selectingInCode_ = false;
+    QString pendingFile_;
 };
 
 } // namespace ui
