@@ -125,6 +125,14 @@ std::optional<std::string> ToWindowsPath(const std::string& hostPath)
     return std::string(1, best->first) + ":\\" + rest;
 }
 
+std::vector<Drive> DriveList()
+{
+    std::vector<Drive> list;
+    for (const auto& [letter, root] : CurrentDrives())
+        list.push_back({letter, root});
+    return list;
+}
+
 std::optional<std::string> ExistingHostPath(const std::string& windowsPath, EntryKind kind)
 {
     auto host = ToHostPath(windowsPath);

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -24,5 +25,13 @@ std::optional<std::string> ExistingHostPath(const std::string& windowsPath, Entr
 // The Windows-form path of a host path, through the longest matching drive root; none when no
 // drive holds it.
 std::optional<std::string> ToWindowsPath(const std::string& hostPath);
+
+struct Drive {
+    char letter; // upper case
+    std::string root;
+};
+
+// The drives of the table in letter order.
+std::vector<Drive> DriveList();
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/Screen.h"
 
+#include <QDialog>
 #include <QWidget>
 
 namespace ui {
@@ -11,6 +12,17 @@ QFont DialogFont(int pixelHeight)
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(pixelHeight);
     return font;
+}
+
+void SetDialogFrame(QDialog& dialog)
+{
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    dialog.setFont(DialogFont());
+}
+
+void FixClientSize(QDialog& dialog, const QSize& clientSize)
+{
+    dialog.setFixedSize(dialog.sizeHint().expandedTo(clientSize));
 }
 
 void CentreOnScreen(QWidget& window)

@@ -17,8 +17,11 @@
 #include "platform/Screen.h"
 #include "saver/compose/DrawingObjects.h"
 #include "settings/ScrnSavSettings.h"
+#include "sound/FrmMID.h"
 #include "ui/FrmHelpViewer.h"
 #include "ui/FrmHint.h"
+#include "ui/FrmImageLoad.h"
+#include "ui/FrmSoundDir.h"
 #include "ui/HelpFile.h"
 #include "ui/HintWindows.h"
 
@@ -111,6 +114,29 @@ const std::vector<std::pair<std::string, std::function<QWidget*()>>>& Windows()
                                            .filter = "Mirovane (*.mrv)|*.mrv|All files (*.*)|*.*",
                                            .initialFolder = SampleFolder(),
                                            .defaultExtension = "mrv"});
+             });
+         }},
+        {"TfrmImageLoad",
+         [] {
+             return Modal([] {
+                 ui::TfrmImageLoad selector;
+                 ui::ImageSelectorExchange exchange;
+                 exchange.Path = SampleFolder();
+                 exchange.SourceMode = settings::SourceMode::Directory;
+                 exchange.Kind = settings::ImageKind::BitmapFile;
+                 exchange.MainImageTarget = true;
+                 selector.ShowModal(exchange);
+             });
+         }},
+        {"TfrmSoundDir",
+         [] {
+             return Modal([] {
+                 sound::TfrmMID player;
+                 ui::TfrmSoundDir selector(player);
+                 ui::SoundSelectorExchange exchange;
+                 exchange.SoundDirectory = SampleFolder();
+                 exchange.SoundOn = true;
+                 selector.ShowModal(exchange);
              });
          }},
         {"FontDialog", [] { return Modal([] {

@@ -1,0 +1,96 @@
+#include "tests/ui/SelectorTestSupport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+#include <algorithm>
+
+namespace uitest {
+
+bool WaitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+QStringList Names(const QAbstractItemView& view)
+{
+    QStringList names;
+    const QAbstractItemModel* model = view.model();
+    for (int row = 0; row < model->rowCount(view.rootIndex()); ++row)
+        names << model->index(row, 0, view.rootIndex()).data().toString();
+    return names;
+}
+
+namespace {
+
+QModelIndex Find(const QAbstractItemModel& model, const QModelIndex& parent, const QString& name, bool deep)
+{
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        if (index.data().toString() == name)
+            return index;
+        if (deep) {
+            if (const QModelIndex found = Find(model, index, name, deep); found.isValid())
+                return found;
+        }
+    }
+    return {};
+}
+
+std::string WindowsForm(const std::string& relative)
+{
+    std::string windows = "C:\\" + relative;
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    return windows;
+}
+
+} // namespace
+
+bool ClickEntry(QAbstractItemView& view, const QString& name)
+{
+    const bool deep = qobject_cast<QTreeView*>(&view) != nullptr;
+    QModelIndex index;
+    if (!WaitFor([&] {
+            index = Find(*view.model(), view.rootIndex(), name, deep);
+            return index.isValid() && view.visualRect(index).isValid();
+        }))
+        return false;
+    view.scrollTo(index);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(index).center());
+    return true;
+}
+
+void PressKey(QWidget& widget, int key, int times)
+{
+    for (int i = 0; i < times; ++i)
+        QTest::keyClick(&widget, static_cast<Qt::Key>(key));
+}
+
+Drives::Drives() : drives_("MIROVANE_DRIVES", "C=" + (dir_ / "c").string() + ";D=" + (dir_ / "d").string())
+{
+    std::filesystem::create_directories(c());
+    std::filesystem::create_directories(d());
+}
+
+std::string Drives::Write(const std::string& relative, const std::string& bytes) const
+{
+    dir_.write("c/" + relative, bytes);
+    return WindowsForm(relative);
+}
+
+std::string Drives::Folder(const std::string& relative) const
+{
+    std::filesystem::create_directories(c() / relative);
+    return WindowsForm(relative);
+}
+
+} // namespace uitest
