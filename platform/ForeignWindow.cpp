@@ -57,15 +57,6 @@ constexpr int AlivePollMs = 250;
 
 } // namespace
 
-bool DisplayReachable()
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    XCloseDisplay(display);
-    return true;
-}
-
 TForeignWindow::TForeignWindow(_XDisplay* display, WindowHandle window, bool owned)
     : display_(display), window_(window), owned_(owned)
 {

@@ -16,9 +16,6 @@ struct _XDisplay;
 
 namespace platform {
 
-// True when the X display of $DISPLAY accepts a connection.
-bool DisplayReachable();
-
 // A window drawn into with plain X11 requests over a connection of its own: a window of another
 // program (the X screen-saver daemon's, or the root window), or a child window of ours inside
 // one (the preview). Events are served from the Qt event loop of the main thread.

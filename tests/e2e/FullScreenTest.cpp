@@ -182,6 +182,25 @@ TEST_F(FullScreen, APasswordCheckThatRefusesKeepsTheSaverRunning)
     EXPECT_NE(window, 0u) << "the check is asked with the saver's window";
 }
 
+// A server with no other client resets whenever its last client leaves, the saver's own check
+// of the display included.
+TEST(FullScreenOnABareServer, EveryStartShowsTheSaver)
+{
+    SaverSession session({.holdsConnection = false});
+    if (!session.running())
+        GTEST_SKIP() << "Xvfb is not available";
+    session.WriteSettings(test::CheckableScreen(session.windowsDir()));
+    for (int start = 1; start <= 20; ++start) {
+        SCOPED_TRACE(start);
+        RunningProgram saver({"/S"});
+        // The test's own connections wait until the saver has made its own.
+        ASSERT_EQ(saver.waitExit(1s), std::nullopt) << "the saver could not open the display";
+        ASSERT_TRUE(test::WaitUntil([&] { return test::ShowsCheckableScreen(session.Screenshot()); }, 15s));
+        session.Xdotool({"key", "x"});
+        ASSERT_EQ(saver.waitExit(2s), 0);
+    }
+}
+
 TEST_F(FullScreen, ATerminationSignalEndsItCleanly)
 {
     auto saver = StartSaver();
