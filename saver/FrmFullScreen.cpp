@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Screen.h"
 #include "platform/ScreenSaverState.h"
+#include "platform/Windows.h"
 #include "saver/SaverBasics.h"
 
 #include <QKeyEvent>
@@ -94,16 +95,50 @@ void TfrmFullScreen::Flush(const QRect& rect)
 void TfrmFullScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!engine_ && !closing_)
-        CreateEngine();
     TakeInput();
+}
+
+// The saver sees every key and mouse event, with or without a window manager. The engine starts
+// only then: it composes its first screen as it is created, and a key pressed meanwhile must
+// reach this window.
+void TfrmFullScreen::TakeInput()
+{
+    QWindow* window = windowHandle();
+    if (!window || !window->isExposed()) {
+        grabRetry_.start();
+        return;
+    }
+    grabRetry_.stop();
+    if (!platform::WindowSystemGrabsInput()) {
+        // Qt would warn at every attempt; the window still gets what reaches it.
+        if (!grabRefusalSaid_)
+            std::fputs(
+                "mirovane: this window system does not let the saver take the keyboard and the mouse\n",
+                stderr);
+        grabRefusalSaid_ = true;
+    } else if (window->setKeyboardGrabEnabled(true) && window->setMouseGrabEnabled(true)) {
+        grabKeyboard();
+        grabMouse();
+    } else {
+        // Another program holds a grab for now.
+        grabRetry_.start();
+    }
+    if (!engineStarting_) {
+        engineStarting_ = true;
+        QTimer::singleShot(0, this, [this] { CreateEngine(); });
+    }
 }
 
 void TfrmFullScreen::CreateEngine()
 {
+    if (closing_)
+        return;
     try {
-        engine_ =
+        auto engine =
             std::make_unique<TSaverBasics>(*this, true, QRect(0, 0, width(), height()), settings_, sound_);
+        // A message of the first screen's loading may have let a key end the saver meanwhile.
+        if (!closing_)
+            engine_ = std::move(engine);
     } catch (const SaverException& failure) {
         // The message would be hidden under the saver, so the saver makes way for it and ends.
         QTimer::singleShot(0, this, [this, text = std::string(failure.what())] {
@@ -111,21 +146,6 @@ void TfrmFullScreen::CreateEngine()
             platform::ShowMessage({text, "Mirovane", platform::MessageIcon::Error});
             close();
         });
-    }
-}
-
-// The saver sees every key and mouse event, with or without a window manager.
-void TfrmFullScreen::TakeInput()
-{
-    QWindow* window = windowHandle();
-    const bool grabbed = window && window->isExposed() && window->setKeyboardGrabEnabled(true) &&
-                         window->setMouseGrabEnabled(true);
-    if (grabbed) {
-        grabRetry_.stop();
-        grabKeyboard();
-        grabMouse();
-    } else if (!grabRetry_.isActive()) {
-        grabRetry_.start();
     }
 }
 

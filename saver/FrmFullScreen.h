@@ -72,6 +72,8 @@ private:
     QTimer grabRetry_;
     bool closing_ = false;
     bool running_ = false;
+    bool engineStarting_ = false;
+    bool grabRefusalSaid_ = false;
     // Measuring start-up: $MIROVANE_REPORT_FIRST_CELL=1 prints when the first transition cell
     // reaches the window.
     bool reportFirstCell_ = std::getenv("MIROVANE_REPORT_FIRST_CELL") != nullptr;

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -199,6 +201,26 @@ TEST(FullScreenOnABareServer, EveryStartShowsTheSaver)
         session.Xdotool({"key", "x"});
         ASSERT_EQ(saver.waitExit(2s), 0);
     }
+}
+
+// The offscreen platform refuses every grab, as window systems other than X11 do.
+TEST(FullScreenWithoutGrabs, SaysSoOnceAndEndsAtATerminationSignal)
+{
+    test::ScopedWindowsDir windowsDir;
+    test::TempDir runtimeDir;
+    test::ScopedEnv runtime("XDG_RUNTIME_DIR", runtimeDir.path().string());
+    test::ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
+    const std::string errors = (runtimeDir / "errors.txt").string();
+    RunningProgram saver({"/S"}, errors);
+    std::this_thread::sleep_for(2s);
+    kill(saver.pid(), SIGTERM);
+    EXPECT_EQ(saver.waitExit(5s), 0);
+    std::map<std::string, int> lines;
+    std::ifstream said(errors);
+    for (std::string line; std::getline(said, line);)
+        ++lines[line];
+    for (const auto& [line, count] : lines)
+        EXPECT_EQ(count, 1) << line;
 }
 
 TEST_F(FullScreen, ATerminationSignalEndsItCleanly)
