@@ -75,6 +75,8 @@ std::string ErrorLine(int result, const std::string& name)
         return " ERROR!! Unknown File Format!  -  " + name;
     case LoadResult::Missing:
         return " ERROR!! File Missing!  -  " + name;
+    case LoadResult::TooLarge:
+        return " ERROR!! File Too Large!  -  " + name;
     default:
         return " ERROR!! File Corrupt!  -  " + name;
     }
@@ -134,12 +136,13 @@ int LoadImageFile(const std::string& path, platform::TBitmap& bitmap, platform::
             break;
         }
         return settings::ImageKind::BitmapFile;
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         if (*format == FileFormat::Metafile)
             metafile.Clear();
         if (showMessages)
             ShowError(CorruptFileMessage(*format), ErrorCaption);
-        return LoadResult::Corrupt;
+        return dynamic_cast<const platform::EMetafileTooLarge*>(&failure) ? LoadResult::TooLarge
+                                                                          : LoadResult::Corrupt;
     }
 }
 

@@ -18,13 +18,15 @@ namespace LoadResult {
 inline constexpr int UnknownExtension = 0;
 inline constexpr int Missing = -1;
 inline constexpr int Corrupt = -2;
+inline constexpr int TooLarge = -3;
 } // namespace LoadResult
 
 // Loads the image file at Windows-form `path`, its type told by the extension found anywhere in
 // the path: into `bitmap` (BMP, GIF, JPEG; gives 6) or `metafile` (WMF, EMF; gives 5). Gives 0
-// for an unknown extension without looking at the file, -1 for a missing file and -2 when
-// decoding fails; a failed metafile load leaves the metafile cleared, other failures leave both
-// as they were. Only with `showMessages` are failures reported in message boxes.
+// for an unknown extension without looking at the file, -1 for a missing file, -2 when decoding
+// fails and -3 for a metafile whose drawing is beyond what a picture needs; a failed metafile
+// load leaves the metafile cleared, other failures leave both as they were. Only with
+// `showMessages` are failures reported in message boxes.
 int LoadImageFile(const std::string& path, platform::TBitmap& bitmap, platform::TMetafile& metafile,
                   bool showMessages);
 

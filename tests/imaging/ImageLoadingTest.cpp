@@ -50,6 +50,7 @@ protected:
         folder.write("cut.jpg", jpeg.substr(0, jpeg.find("\xFF\xDA") + 16)); // ends inside the scan
         folder.write("drawing.Emf", WmfBytes());
         folder.write("drawing.wmf", WmfBytes());
+        folder.write("huge.wmf", WmfBytes(4000));
         folder.write("notes.png", BmpBytes(3, 2, 0));
         for (const char* name : {"bad.bmp", "bad.gif", "bad.jpg", "bad.wmf"})
             folder.write(name, std::string("corrupt data, not an image") + name);
@@ -112,6 +113,7 @@ TEST_F(ImageLoadingTest, FailuresGiveTheirResultAndMessageOnlyWhenAsked)
         {"D:\\bad.jpg", -2, CorruptPrefix + "Windows JPG file format.", ErrorCaption},
         {"D:\\cut.jpg", -2, CorruptPrefix + "Windows JPG file format.", ErrorCaption},
         {"D:\\bad.wmf", -2, CorruptPrefix + "Windows Metafile.", ErrorCaption},
+        {"D:\\huge.wmf", -3, CorruptPrefix + "Windows Metafile.", ErrorCaption},
     };
     for (const auto& c : cases) {
         for (bool showMessages : {false, true}) {
@@ -136,6 +138,9 @@ TEST_F(ImageLoadingTest, CorruptMetafileLeavesTheMetafileCleared)
     ASSERT_FALSE(metafile.Empty());
     EXPECT_EQ(Load("D:\\bad.wmf", false), -2);
     EXPECT_TRUE(metafile.Empty());
+    ASSERT_EQ(Load("D:\\drawing.wmf"), 5);
+    EXPECT_EQ(Load("D:\\huge.wmf", false), -3);
+    EXPECT_TRUE(metafile.Empty());
 }
 
 TEST_F(ImageLoadingTest, MainImageFailuresBecomePlaceholdersWithErrorLines)
@@ -150,6 +155,7 @@ TEST_F(ImageLoadingTest, MainImageFailuresBecomePlaceholdersWithErrorLines)
         {"D:\\notes.png", 6, " ERROR!! Unknown File Format!  -  D:\\notes.png", "errorWMF"},
         {"D:\\gone.wmf", 5, " ERROR!! File Missing!  -  D:\\gone.wmf", "missingWMF"},
         {"D:\\bad.jpg", 6, " ERROR!! File Corrupt!  -  D:\\bad.jpg", "errorWMF"},
+        {"D:\\huge.wmf", 5, " ERROR!! File Too Large!  -  D:\\huge.wmf", "errorWMF"},
     };
     for (const auto& c : cases) {
         settings::TScrnSavSettings settings;
@@ -180,6 +186,7 @@ TEST_F(ImageLoadingTest, BackgroundFailuresBecomePlaceholdersWithErrorLines)
         {"D:\\notes.png", " ERROR!! Unknown File Format!  -  D:\\notes.png", "errorGIF"},
         {"D:\\gone.gif", " ERROR!! File Missing!  -  D:\\gone.gif", "missingGIF"},
         {"D:\\bad.bmp", " ERROR!! File Corrupt!  -  D:\\bad.bmp", "errorGIF"},
+        {"D:\\huge.wmf", " ERROR!! File Too Large!  -  D:\\huge.wmf", "errorGIF"},
     };
     for (const auto& c : cases) {
         settings::TScrnSavSettings settings;
