@@ -82,6 +82,24 @@ QImage SaverSession::Screenshot(unsigned long window) const
     return image;
 }
 
+bool SaverSession::FullScreenWindowShown() const
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+        return false;
+    bool shown = false;
+    for (unsigned i = 0; i < count && !shown; ++i) {
+        XWindowAttributes attributes{};
+        shown = XGetWindowAttributes(display_, children[i], &attributes) &&
+                attributes.map_state == IsViewable && attributes.width == DisplayWidth(display_, 0) &&
+                attributes.height == DisplayHeight(display_, 0);
+    }
+    XFree(children);
+    return shown;
+}
+
 unsigned long SaverSession::CreateWindow(int x, int y, int width, int height, unsigned long pixel) const
 {
     const Window window =

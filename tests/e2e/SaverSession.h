@@ -38,6 +38,9 @@ public:
     // The picture of `window` (the root window when 0) as the server shows it, in any depth.
     QImage Screenshot(unsigned long window = 0) const;
 
+    // Whether a viewable top-level window covers the whole screen.
+    bool FullScreenWindowShown() const;
+
     // A mapped top-level window of the given size and colour at (x, y), made by the test.
     unsigned long CreateWindow(int x, int y, int width, int height, unsigned long pixel) const;
 
