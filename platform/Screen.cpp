@@ -38,6 +38,12 @@ std::vector<QRect> ScreenGeometries()
     return geometries;
 }
 
+bool ToolkitCannotPaintWindows()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return QGuiApplication::platformName() == QLatin1String("xcb") && screen && screen->depth() <= 8;
+}
+
 QImage GrabDesktop()
 {
     QScreen* screen = QGuiApplication::primaryScreen();

@@ -2,6 +2,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/DynamicLibrary.h"
+#include "platform/ForeignWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/Screen.h"
 #include "platform/ScreenSaverState.h"
@@ -45,6 +46,9 @@ void TfrmFullScreen::FormCreate()
     // The desktop picture stays wherever the engine has not drawn yet: nothing is erased.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    drawnWithX11_ = platform::ToolkitCannotPaintWindows();
+    // Qt then leaves the painting to paintEvent alone, without a backing store.
+    setAttribute(Qt::WA_PaintOnScreen, drawnWithX11_);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 
@@ -92,9 +96,16 @@ void TfrmFullScreen::Flush(const QRect& rect)
     update(rect);
 }
 
+QPaintEngine* TfrmFullScreen::paintEngine() const
+{
+    return drawnWithX11_ ? nullptr : QWidget::paintEngine();
+}
+
 void TfrmFullScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (drawnWithX11_ && !x11Output_)
+        x11Output_ = platform::TForeignWindow::Attach(static_cast<platform::WindowHandle>(winId()));
     TakeInput();
 }
 
@@ -151,9 +162,14 @@ void TfrmFullScreen::CreateEngine()
 
 void TfrmFullScreen::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    for (const QRect& rect : event->region())
-        painter.drawImage(rect, screen_, rect);
+    if (x11Output_) {
+        for (const QRect& rect : event->region())
+            x11Output_->Put(screen_, rect);
+    } else if (!drawnWithX11_) {
+        QPainter painter(this);
+        for (const QRect& rect : event->region())
+            painter.drawImage(rect, screen_, rect);
+    }
     // Only an expose asks the engine to repaint: its own cells must not send it down the repaint
     // path at every tick.
     if (engine_ && !(event->region() - flushed_).isEmpty())

@@ -13,7 +13,8 @@
 
 namespace platform {
 class TCanvas;
-}
+class TForeignWindow;
+} // namespace platform
 
 namespace sound {
 class TSoundPlayer;
@@ -38,6 +39,8 @@ public:
 
     platform::TCanvas& Canvas() override;
     void Flush(const QRect& rect) override;
+
+    QPaintEngine* paintEngine() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -64,6 +67,9 @@ private:
     QImage screen_;
     std::unique_ptr<platform::TCanvas> canvas_;
     std::unique_ptr<TSaverBasics> engine_;
+    // Where Qt cannot paint the display, the window is drawn through a connection of its own.
+    bool drawnWithX11_ = false;
+    std::unique_ptr<platform::TForeignWindow> x11Output_;
     // Parts flushed since the last paint: a paint of anything else is an expose.
     QRegion flushed_;
     int moveAllowance_ = 5;

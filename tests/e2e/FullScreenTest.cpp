@@ -233,6 +233,19 @@ TEST_F(FullScreen, AKeyWhileTheFirstScreenIsComposedEndsIt)
     EXPECT_EQ(saver.waitExit(60s), 0);
 }
 
+// Qt cannot paint a window on a display of 256 colours; the saver draws there all the same.
+TEST(FullScreenOnAnEightBitDisplay, ShowsTheComposedScreenAndEndsAtAKey)
+{
+    SaverSession session({.screen = "640x480x8"});
+    if (!session.running())
+        GTEST_SKIP() << "Xvfb is not available";
+    session.WriteSettings(test::CheckableScreen(session.windowsDir()));
+    RunningProgram saver({"/S"});
+    EXPECT_TRUE(test::WaitUntil([&] { return test::ShowsCheckableScreen(session.Screenshot()); }, 15s));
+    session.Xdotool({"key", "x"});
+    EXPECT_EQ(saver.waitExit(2s), 0);
+}
+
 // A server with no other client resets whenever its last client leaves, the saver's own check
 // of the display included.
 TEST(FullScreenOnABareServer, EveryStartShowsTheSaver)
