@@ -110,8 +110,8 @@ void TfrmFullScreen::showEvent(QShowEvent* event)
 }
 
 // The saver sees every key and mouse event, with or without a window manager. The engine starts
-// only then: it composes its first screen as it is created, and a key pressed meanwhile must
-// reach this window.
+// only then: its first screen is composed on this thread as soon as it runs, and a key pressed
+// meanwhile must reach this window.
 void TfrmFullScreen::TakeInput()
 {
     QWindow* window = windowHandle();
