@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -217,10 +218,16 @@ void TForeignWindow::Put(const QImage& image, const QRect& rect)
 void TForeignWindow::PutThroughColourCube(const QImage& image, const QRect& area)
 {
     if (cube_.empty()) {
-        // A colour map of the window's own shows only while installed, which is a window
-        // manager's job: the default one, always installed, serves where the visual allows.
+        // A colour map shows only while installed, which is a window manager's job: where the
+        // window's own is not, the default one (always installed) serves if the visual allows.
         const int screen = DefaultScreen(display_);
-        if (visual_ == DefaultVisual(display_, screen) && colormap_ != DefaultColormap(display_, screen)) {
+        int installedCount = 0;
+        Colormap* installed = XListInstalledColormaps(display_, window_, &installedCount);
+        const bool shown = installed && std::find(installed, installed + installedCount, colormap_) !=
+                                            installed + installedCount;
+        if (installed)
+            XFree(installed);
+        if (!shown && visual_ == DefaultVisual(display_, screen)) {
             colormap_ = DefaultColormap(display_, screen);
             XSetWindowColormap(display_, window_, colormap_);
         }
