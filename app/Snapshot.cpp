@@ -1,7 +1,7 @@
 #include "app/Snapshot.h"
 
 #include "app/RunModes.h"
-#include "platform/ForeignWindow.h"
+#include "platform/DisplayConnection.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
 #include "platform/Screen.h"
@@ -12,6 +12,7 @@
 #include <atomic>
 #include <charconv>
 #include <cstdio>
+#include <optional>
 
 namespace app {
 
@@ -111,7 +112,11 @@ int RunSnapshot(const std::vector<std::string>& arguments, int argc, char** argv
     }
     // Composed off screen, so no display is needed; the screen's size, as the saver takes it,
     // needs one.
-    const bool screenSize = !request.width && platform::DisplayReachable();
+    // The check's connection stays open until Qt has its own, so that the server cannot reset.
+    std::optional<platform::TDisplayConnection> display;
+    if (!request.width)
+        display.emplace();
+    const bool screenSize = display && display->Open();
     if (!screenSize)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietQtMessages);

@@ -6,8 +6,9 @@
 #include "app/RunModes.h"
 #include "app/Snapshot.h"
 #include "platform/Application.h"
-#include "platform/ForeignWindow.h"
+#include "platform/DisplayConnection.h"
 #include "platform/Random.h"
+#include "platform/Windows.h"
 #include "settings/CodedValues.h"
 
 #include <QApplication>
@@ -66,12 +67,12 @@ bool ReportMode()
 
 // Qt aborts when it cannot reach its display; one line says so instead. Only the X11 platform
 // (Qt's default without a Wayland display) is checked: other platforms report for themselves.
-bool DisplayMissing()
+bool DisplayMissing(const platform::TDisplayConnection& display)
 {
     const char* platformName = std::getenv("QT_QPA_PLATFORM");
     if (platformName && *platformName && std::strncmp(platformName, "xcb", 3) != 0)
         return false;
-    if (platform::DisplayReachable())
+    if (display.Open())
         return false;
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (platformName && *platformName) || !wayland || !*wayland;
@@ -89,7 +90,9 @@ int RunDaemonSwitches(const DaemonSwitches& switches, int argc, char** argv)
         std::fprintf(stderr, "mirovane: %s\n", switches.error.c_str());
         return 1;
     }
-    if (!platform::DisplayReachable())
+    // Held until the program ends, so that the server cannot reset before Qt connects.
+    const platform::TDisplayConnection display;
+    if (!display.Open())
         return CannotOpenDisplay();
     platform::Randomize();
     platform::TApplication application(argc, argv);
@@ -148,7 +151,9 @@ int StartUp(int argc, char** argv)
     const int mode = RunMode();
     if (mode == Mode::Configuration || mode == Mode::OwnedConfiguration || mode == Mode::Saver ||
         (mode == Mode::Preview && ParentWindowHandle() != 0)) {
-        if (DisplayMissing())
+        // Held until the program ends, so that the server cannot reset before Qt connects.
+        const platform::TDisplayConnection display;
+        if (DisplayMissing(display))
             return CannotOpenDisplay();
         RunWindowedMode(argc, argv);
     } else if (mode == Mode::PasswordChange && ParentWindowHandle() != 0)

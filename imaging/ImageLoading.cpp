@@ -142,7 +142,7 @@ std::optional<int> TakeDecodedFile(const std::string& path, const DecodeOptions&
         metafile = std::move(taken.metafile);
     else if (result == settings::ImageKind::BitmapFile)
         bitmap.Assign(taken.bitmap->Image(), taken.bitmap->Palette());
-    else if (result == LoadResult::Corrupt && metafileFormat)
+    else if ((result == LoadResult::Corrupt || result == LoadResult::TooLarge) && metafileFormat)
         metafile.Clear();
     return result;
 }
@@ -243,6 +243,11 @@ int LoadImageFile(const std::string& path, platform::TBitmap& bitmap, platform::
                           std::to_string(platform::TBitmap::MaxPixels / 1000000) +
                           " million pixels can be shown.",
                       ErrorCaption);
+        return LoadResult::TooLarge;
+    } catch (const platform::EMetafileTooLarge&) {
+        metafile.Clear();
+        if (showMessages)
+            ShowError("The drawing in the file " + path + " is too large to show.", ErrorCaption);
         return LoadResult::TooLarge;
     } catch (const std::exception&) {
         if (*format == FileFormat::Metafile)

@@ -21,7 +21,7 @@ namespace LoadResult {
 inline constexpr int UnknownExtension = 0;
 inline constexpr int Missing = -1;
 inline constexpr int Corrupt = -2;
-inline constexpr int TooLarge = -3; // a picture of more pixels than the program shows
+inline constexpr int TooLarge = -3; // a picture beyond what the program draws
 } // namespace LoadResult
 
 // The files that image folders show, in the order they are listed.
@@ -31,10 +31,11 @@ inline constexpr std::array<const char*, 10> ImageFileMasks = {
 // Loads the image file at Windows-form `path`, its type told by the extension found anywhere in
 // the path: into `bitmap` (BMP, GIF, JPEG, PNG, WebP, HEIC; gives 6) or `metafile` (WMF, EMF;
 // gives 5). Gives 0 for an unknown extension without looking at the file, -1 for a missing file,
-// -2 when decoding fails and -3 for a picture above the options' budget. A bitmap larger than the
-// options' screen is kept only at KeptSize. A failed metafile load leaves the metafile cleared,
-// other failures leave both as they were. Only with `showMessages` are failures reported in
-// message boxes.
+// -2 when decoding fails and -3 for a picture beyond what the program draws (a bitmap above the
+// options' budget, a metafile whose drawing is beyond what a picture needs). A bitmap larger than
+// the options' screen is kept only at KeptSize. A failed metafile load leaves the metafile
+// cleared, other failures leave both as they were. Only with `showMessages` are failures reported
+// in message boxes.
 int LoadImageFile(const std::string& path, platform::TBitmap& bitmap, platform::TMetafile& metafile,
                   bool showMessages, const DecodeOptions& options = {});
 

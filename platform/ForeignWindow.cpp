@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -55,16 +56,15 @@ template <typename Requests> bool Succeeds(Display* display, Requests requests)
 // Polling every quarter second catches a window that vanished without an event reaching us.
 constexpr int AlivePollMs = 250;
 
-} // namespace
+// Six levels of each primary: 216 colours, the usual share of a 256-entry colour map.
+constexpr int CubeLevels = 6;
 
-bool DisplayReachable()
+int CubeLevel(int component)
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    XCloseDisplay(display);
-    return true;
+    return (component * (CubeLevels - 1) + 127) / 255;
 }
+
+} // namespace
 
 TForeignWindow::TForeignWindow(_XDisplay* display, WindowHandle window, bool owned)
     : display_(display), window_(window), owned_(owned)
@@ -165,6 +165,8 @@ bool TForeignWindow::Watch()
     }
     size_ = QSize(attributes.width, attributes.height);
     depth_ = attributes.depth;
+    colormap_ = attributes.colormap;
+    visual_ = attributes.visual;
     const Visual* visual = attributes.visual;
     trueColour_ = (depth_ == 24 || depth_ == 32) && visual && visual->red_mask == 0xFF0000 &&
                   visual->green_mask == 0x00FF00 && visual->blue_mask == 0x0000FF;
@@ -180,10 +182,16 @@ bool TForeignWindow::Watch()
 
 void TForeignWindow::Put(const QImage& image, const QRect& rect)
 {
-    if (gone_ || !trueColour_ || image.format() != QImage::Format_RGB32)
+    if (gone_ || image.format() != QImage::Format_RGB32)
         return;
     const QRect area = rect.intersected(image.rect());
     if (area.isEmpty())
+        return;
+    if (depth_ <= 8) {
+        PutThroughColourCube(image, area);
+        return;
+    }
+    if (!trueColour_)
         return;
     XImage picture{};
     picture.width = image.width();
@@ -204,6 +212,61 @@ void TForeignWindow::Put(const QImage& image, const QRect& rect)
         return;
     XPutImage(display_, window_, static_cast<GC>(gc_), &picture, area.x(), area.y(), area.x(), area.y(),
               static_cast<unsigned>(area.width()), static_cast<unsigned>(area.height()));
+    XFlush(display_);
+}
+
+void TForeignWindow::PutThroughColourCube(const QImage& image, const QRect& area)
+{
+    if (cube_.empty()) {
+        // A colour map shows only while installed, which is a window manager's job: where the
+        // window's own is not, the default one (always installed) serves if the visual allows.
+        const int screen = DefaultScreen(display_);
+        int installedCount = 0;
+        Colormap* installed = XListInstalledColormaps(display_, window_, &installedCount);
+        const bool shown = installed && std::find(installed, installed + installedCount, colormap_) !=
+                                            installed + installedCount;
+        if (installed)
+            XFree(installed);
+        if (!shown && visual_ == DefaultVisual(display_, screen)) {
+            colormap_ = DefaultColormap(display_, screen);
+            XSetWindowColormap(display_, window_, colormap_);
+        }
+        for (int red = 0; red < CubeLevels; ++red)
+            for (int green = 0; green < CubeLevels; ++green)
+                for (int blue = 0; blue < CubeLevels; ++blue) {
+                    const auto level = [](int step) {
+                        return static_cast<unsigned short>(step * 65535 / (CubeLevels - 1));
+                    };
+                    XColor colour{};
+                    colour.red = level(red);
+                    colour.green = level(green);
+                    colour.blue = level(blue);
+                    // A full colour map leaves that colour black.
+                    cube_.push_back(XAllocColor(display_, colormap_, &colour) ? colour.pixel
+                                                                              : BlackPixel(display_, screen));
+                }
+    }
+    XImage* picture = XCreateImage(display_, static_cast<Visual*>(visual_), static_cast<unsigned>(depth_),
+                                   ZPixmap, 0, nullptr, static_cast<unsigned>(area.width()),
+                                   static_cast<unsigned>(area.height()), 8, 0);
+    if (!picture)
+        return;
+    std::vector<char> pixels(static_cast<size_t>(picture->bytes_per_line) *
+                             static_cast<size_t>(area.height()));
+    picture->data = pixels.data();
+    for (int y = 0; y < area.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(area.y() + y)) + area.x();
+        for (int x = 0; x < area.width(); ++x) {
+            const QRgb rgb = row[x];
+            const int index = (CubeLevel(qRed(rgb)) * CubeLevels + CubeLevel(qGreen(rgb))) * CubeLevels +
+                              CubeLevel(qBlue(rgb));
+            XPutPixel(picture, x, y, cube_[static_cast<size_t>(index)]);
+        }
+    }
+    XPutImage(display_, window_, static_cast<GC>(gc_), picture, 0, 0, area.x(), area.y(),
+              static_cast<unsigned>(area.width()), static_cast<unsigned>(area.height()));
+    picture->data = nullptr;
+    XDestroyImage(picture);
     XFlush(display_);
 }
 

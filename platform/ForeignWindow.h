@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QImage;
 class QSocketNotifier;
@@ -15,9 +16,6 @@ class QTimer;
 struct _XDisplay;
 
 namespace platform {
-
-// True when the X display of $DISPLAY accepts a connection.
-bool DisplayReachable();
 
 // A window drawn into with plain X11 requests over a connection of its own: a window of another
 // program (the X screen-saver daemon's, or the root window), or a child window of ours inside
@@ -39,7 +37,8 @@ public:
     QSize Size() const { return size_; }
 
     // Copies `rect` of `image` (Format_RGB32, as large as the window) to the same place in the
-    // window. Does nothing on a display whose visual is not 24-bit true colour.
+    // window: as it is on a 24-bit true-colour visual, through a colour cube on a visual of 8 bits
+    // or fewer; other visuals get nothing.
     void Put(const QImage& image, const QRect& rect);
 
     // Part of the window needs drawing again.
@@ -53,6 +52,7 @@ private:
     void Drain();
     void CheckAlive();
     void ReportGone();
+    void PutThroughColourCube(const QImage& image, const QRect& area);
 
     _XDisplay* display_;
     WindowHandle window_;
@@ -60,6 +60,11 @@ private:
     QSize size_;
     int depth_ = 0;
     bool trueColour_ = false;
+    unsigned long colormap_ = 0;
+    void* visual_ = nullptr;
+    // Pixel values of a 6 x 6 x 6 colour cube in the window's colour map, red slowest; made at the
+    // first drawing on a display of 8 bits or fewer.
+    std::vector<unsigned long> cube_;
     unsigned long deleteAtom_ = 0;
     void* gc_ = nullptr;
     bool gone_ = false;

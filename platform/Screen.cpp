@@ -77,6 +77,12 @@ void OnScreensChanged(QObject* context, const std::function<void()>& changed)
     QObject::connect(application, &QGuiApplication::screenRemoved, context, [changed] { changed(); });
 }
 
+bool ToolkitCannotPaintWindows()
+{
+    const QScreen* screen = PrimaryMonitor();
+    return QGuiApplication::platformName() == QLatin1String("xcb") && screen && screen->depth() <= 8;
+}
+
 QImage GrabDesktop()
 {
     QScreen* screen = PrimaryMonitor();

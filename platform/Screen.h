@@ -28,6 +28,10 @@ std::vector<QRect> ScreenGeometries();
 // Calls `changed` whenever a monitor is plugged in or out, while `context` lives.
 void OnScreensChanged(QObject* context, const std::function<void()>& changed);
 
+// True where Qt cannot paint a window: an X11 display of 8 bits or fewer per pixel, on which its
+// backing store takes a format no painter draws on. Such windows are drawn with plain X11.
+bool ToolkitCannotPaintWindows();
+
 // The picture the primary screen shows now, in 32-bit RGB at the display's own pixels; null
 // where the display does not let it be read.
 QImage GrabDesktop();

@@ -1,5 +1,6 @@
 #include "platform/Windows.h"
 
+#include <QGuiApplication>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <memory>
@@ -63,6 +64,11 @@ void SetForegroundWindow(WindowHandle window)
     XSendEvent(display.get(), DefaultRootWindow(display.get()), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(display.get());
+}
+
+bool WindowSystemGrabsInput()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
 } // namespace platform

@@ -13,4 +13,8 @@ WindowHandle GetForegroundWindow();
 // Asks the window manager to activate the window; does nothing without one.
 void SetForegroundWindow(WindowHandle window);
 
+// True where a window can take the keyboard and the mouse from every other program (X11). Other
+// window systems refuse such a grab, and Qt warns at every attempt.
+bool WindowSystemGrabsInput();
+
 } // namespace platform

@@ -2,9 +2,11 @@
 
 #include "platform/Canvas.h"
 #include "platform/DynamicLibrary.h"
+#include "platform/ForeignWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/Screen.h"
 #include "platform/ScreenSaverState.h"
+#include "platform/Windows.h"
 #include "saver/FrmMirror.h"
 #include "saver/SaverBasics.h"
 
@@ -45,6 +47,9 @@ void TfrmFullScreen::FormCreate()
     // The desktop picture stays wherever the engine has not drawn yet: nothing is erased.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    drawnWithX11_ = platform::ToolkitCannotPaintWindows();
+    // Qt then leaves the painting to paintEvent alone, without a backing store.
+    setAttribute(Qt::WA_PaintOnScreen, drawnWithX11_);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 
@@ -122,20 +127,61 @@ void TfrmFullScreen::Flush(const QRect& rect)
         mirror->ShowPart(rect);
 }
 
+QPaintEngine* TfrmFullScreen::paintEngine() const
+{
+    return drawnWithX11_ ? nullptr : QWidget::paintEngine();
+}
+
 void TfrmFullScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     for (const auto& mirror : mirrors_)
         mirror->show();
-    if (!engine_ && !closing_)
-        CreateEngine();
+    if (drawnWithX11_ && !x11Output_)
+        x11Output_ = platform::TForeignWindow::Attach(static_cast<platform::WindowHandle>(winId()));
     TakeInput();
+}
+
+// The saver sees every key and mouse event, with or without a window manager. The engine starts
+// only then: its first screen is composed on this thread as soon as it runs, and a key pressed
+// meanwhile must reach this window.
+void TfrmFullScreen::TakeInput()
+{
+    QWindow* window = windowHandle();
+    if (!window || !window->isExposed()) {
+        grabRetry_.start();
+        return;
+    }
+    grabRetry_.stop();
+    if (!platform::WindowSystemGrabsInput()) {
+        // Qt would warn at every attempt; the window still gets what reaches it.
+        if (!grabRefusalSaid_)
+            std::fputs(
+                "mirovane: this window system does not let the saver take the keyboard and the mouse\n",
+                stderr);
+        grabRefusalSaid_ = true;
+    } else if (window->setKeyboardGrabEnabled(true) && window->setMouseGrabEnabled(true)) {
+        grabKeyboard();
+        grabMouse();
+    } else {
+        // Another program holds a grab for now.
+        grabRetry_.start();
+    }
+    if (!engineStarting_) {
+        engineStarting_ = true;
+        QTimer::singleShot(0, this, [this] { CreateEngine(); });
+    }
 }
 
 void TfrmFullScreen::CreateEngine()
 {
+    if (closing_)
+        return;
     try {
-        engine_ = std::make_unique<TSaverBasics>(*this, true, screen_.rect(), settings_, sound_);
+        auto engine = std::make_unique<TSaverBasics>(*this, true, screen_.rect(), settings_, sound_);
+        // A message of the first screen's loading may have let a key end the saver meanwhile.
+        if (!closing_)
+            engine_ = std::move(engine);
     } catch (const SaverException& failure) {
         // The message would be hidden under the saver, so the saver makes way for it and ends.
         QTimer::singleShot(0, this, [this, text = std::string(failure.what())] {
@@ -146,29 +192,20 @@ void TfrmFullScreen::CreateEngine()
     }
 }
 
-// The saver sees every key and mouse event, with or without a window manager.
-void TfrmFullScreen::TakeInput()
-{
-    QWindow* window = windowHandle();
-    const bool grabbed = window && window->isExposed() && window->setKeyboardGrabEnabled(true) &&
-                         window->setMouseGrabEnabled(true);
-    if (grabbed) {
-        grabRetry_.stop();
-        grabKeyboard();
-        grabMouse();
-    } else if (!grabRetry_.isActive()) {
-        grabRetry_.start();
-    }
-}
-
 void TfrmFullScreen::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
-    for (const QRect& rect : event->region())
-        painter.drawImage(
-            QRectF(rect), screen_,
-            QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio));
+    auto pixels = [ratio](const QRect& rect) {
+        return QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio);
+    };
+    if (x11Output_) {
+        for (const QRect& rect : event->region())
+            x11Output_->Put(screen_, pixels(rect).toAlignedRect());
+    } else if (!drawnWithX11_) {
+        QPainter painter(this);
+        for (const QRect& rect : event->region())
+            painter.drawImage(QRectF(rect), screen_, pixels(rect));
+    }
     // Only an expose asks the engine to repaint: its own cells must not send it down the repaint
     // path at every tick.
     if (engine_ && !(event->region() - flushed_).isEmpty())

@@ -14,7 +14,8 @@
 
 namespace platform {
 class TCanvas;
-}
+class TForeignWindow;
+} // namespace platform
 
 namespace sound {
 class TSoundPlayer;
@@ -42,6 +43,8 @@ public:
 
     platform::TCanvas& Canvas() override;
     void Flush(const QRect& rect) override;
+
+    QPaintEngine* paintEngine() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -72,6 +75,9 @@ private:
     std::vector<std::unique_ptr<TfrmMirror>> mirrors_;
     std::unique_ptr<platform::TCanvas> canvas_;
     std::unique_ptr<TSaverBasics> engine_;
+    // Where Qt cannot paint the display, the window is drawn through a connection of its own.
+    bool drawnWithX11_ = false;
+    std::unique_ptr<platform::TForeignWindow> x11Output_;
     // Parts flushed since the last paint: a paint of anything else is an expose.
     QRegion flushed_;
     int moveAllowance_ = 5;
@@ -80,6 +86,8 @@ private:
     QTimer grabRetry_;
     bool closing_ = false;
     bool running_ = false;
+    bool engineStarting_ = false;
+    bool grabRefusalSaid_ = false;
     // Measuring start-up: $MIROVANE_REPORT_FIRST_CELL=1 prints when the first transition cell
     // reaches the window.
     bool reportFirstCell_ = std::getenv("MIROVANE_REPORT_FIRST_CELL") != nullptr;

@@ -9,7 +9,7 @@ namespace {
 
 class EmfReader {
 public:
-    explicit EmfReader(std::string_view bytes) : file_(bytes) {}
+    explicit EmfReader(std::string_view bytes) : file_(bytes), builder_(bytes.size()) {}
 
     MetafileData Read()
     {

@@ -15,6 +15,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A metafile whose drawing would take more memory and time than a picture needs.
+class EMetafileTooLarge : public EMetafileError {
+public:
+    using EMetafileError::EMetafileError;
+};
+
 struct MetafileData;
 
 // A Windows metafile (placeable or plain WMF) or an enhanced metafile (EMF), kept as its parsed
@@ -31,8 +37,8 @@ public:
     bool Empty() const;
     void Clear();
 
-    // Parses WMF, placeable WMF or EMF bytes. Throws EMetafileError on malformed input and leaves
-    // the metafile cleared.
+    // Parses WMF, placeable WMF or EMF bytes. Throws EMetafileError on malformed input,
+    // EMetafileTooLarge beyond what a picture needs, and leaves the metafile cleared.
     void LoadFromBytes(std::string_view bytes);
     void LoadFromFile(const std::string& hostPath);
 

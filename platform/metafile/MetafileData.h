@@ -128,7 +128,8 @@ struct MetafileData {
     int height = 0;
 };
 
-// Parses WMF (placeable or plain) or EMF bytes; throws EMetafileError on malformed input.
+// Parses WMF (placeable or plain) or EMF bytes; throws EMetafileError on malformed input and
+// EMetafileTooLarge for a drawing beyond what a picture needs.
 MetafileData ReadMetafile(std::string_view bytes);
 
 // Draws `data` stretched into `target`.

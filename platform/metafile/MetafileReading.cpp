@@ -4,12 +4,19 @@
 #include "platform/metafile/Metafile.h"
 
 #include <algorithm>
+#include <string>
 
 namespace platform::metafile {
 
 void Fail(const char* what)
 {
     throw EMetafileError(std::string("Invalid metafile: ") + what);
+}
+
+void FailTooLarge(size_t budget)
+{
+    throw EMetafileTooLarge("Metafile too large: its drawing takes more than " +
+                            std::to_string(budget / 1024) + " KB");
 }
 
 QPen MakePen(uint32_t style, double width, uint32_t colorRef)

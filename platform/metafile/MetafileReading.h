@@ -5,6 +5,7 @@
 #include <QBrush>
 #include <QImage>
 #include <QPen>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -26,6 +27,14 @@ inline constexpr uint32_t MaxHandles = 65536;
 inline constexpr int64_t MaxDibPixels = 16 * 1024 * 1024;
 inline constexpr int64_t MaxTotalDibPixels = 2 * MaxDibPixels;
 
+// What the parsed drawing of one picture (records, points, paths, objects, texts) may take in
+// memory: a few times the file, and never more than the absolute cap. Drawing time grows with it,
+// so the cap also bounds what one picture costs to draw. Embedded bitmaps have a budget of their
+// own above.
+inline constexpr size_t MinParsedBytes = 64 * 1024;
+inline constexpr size_t ParsedBytesPerFileByte = 16;
+inline constexpr size_t MaxParsedBytes = 64 * 1024 * 1024;
+
 // Wider pens are forged; the painter refuses them.
 inline constexpr double MaxPenWidth = 32767;
 
@@ -33,8 +42,11 @@ inline constexpr uint32_t EtoOpaque = 0x0002;
 inline constexpr uint32_t EtoClipped = 0x0004;
 inline constexpr int32_t SrcCopy = 0x00CC0020;
 
-// Raises the reader's one error.
+// Raises the reader's error for malformed input.
 [[noreturn]] void Fail(const char* what);
+
+// Raises the reader's error for a picture beyond the parsed-memory budget.
+[[noreturn]] void FailTooLarge(size_t budget);
 
 // A bounds-checked little-endian view of one record.
 class Bytes {
@@ -101,14 +113,23 @@ bool ReadDibInfo(const Bytes& dib, DibInfo& info, int64_t& pixelBudget);
 // bitmaps the reader refuses.
 QImage DecodeDib(std::string_view header, std::string_view bits, size_t bitsOffset);
 
-// Builds the record list shared by both formats.
+// Builds the record list shared by both formats, within the parsed-memory budget of a file of
+// `fileSize` bytes.
 class Builder {
 public:
+    explicit Builder(size_t fileSize)
+        : budget_(fileSize < MaxParsedBytes / ParsedBytesPerFileByte
+                      ? std::min(MaxParsedBytes, MinParsedBytes + fileSize * ParsedBytesPerFileByte)
+                      : MaxParsedBytes)
+    {
+    }
+
     MetafileData data;
     int64_t dibPixelBudget = MaxTotalDibPixels;
 
     MetaRecord& Add(MetaOp op, std::initializer_list<double> values = {}, int32_t mode = 0)
     {
+        Spend(sizeof(MetaRecord));
         MetaRecord& record = data.records.emplace_back();
         record.op = op;
         record.mode = mode;
@@ -125,6 +146,7 @@ public:
 
     void AddPoint(double x, double y)
     {
+        Spend(sizeof(QPointF));
         data.points.emplace_back(x, y);
         Extend(data.points.back());
     }
@@ -139,6 +161,7 @@ public:
     // The points from `first` on as one path of figures with the given point counts.
     void AddPolyPoly(MetaOp op, uint32_t first, const std::vector<uint32_t>& counts, bool closed)
     {
+        Spend((data.points.size() - first) * sizeof(QPainterPath::Element));
         QPainterPath path;
         uint32_t at = first;
         for (uint32_t count : counts) {
@@ -158,12 +181,14 @@ public:
 
     void AddObject(MetaObject object, int32_t handle)
     {
+        Spend(sizeof(MetaObject));
         Add(MetaOp::CreateObject, {}, handle).first = uint32_t(data.objects.size());
         data.objects.push_back(std::move(object));
     }
 
     void AddText(QString text, double x, double y, uint32_t options, const QRectF& rect)
     {
+        Spend(sizeof(QString) + size_t(text.size()) * sizeof(QChar));
         MetaRecord& record =
             Add(MetaOp::Text, {x, y, rect.left(), rect.top(), rect.right(), rect.bottom()}, int32_t(options));
         record.first = uint32_t(data.texts.size());
@@ -191,6 +216,13 @@ public:
     QRectF Bounds() const { return haveBounds_ ? QRectF(min_, max_) : QRectF(); }
 
 private:
+    void Spend(size_t bytes)
+    {
+        if (bytes > budget_ - spent_)
+            FailTooLarge(budget_);
+        spent_ += bytes;
+    }
+
     void Extend(const QPointF& p)
     {
         if (!haveBounds_) {
@@ -202,6 +234,8 @@ private:
         max_ = QPointF(std::max(max_.x(), p.x()), std::max(max_.y(), p.y()));
     }
 
+    size_t budget_;
+    size_t spent_ = 0;
     bool haveBounds_ = false;
     QPointF min_, max_;
 };

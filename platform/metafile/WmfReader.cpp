@@ -9,7 +9,7 @@ namespace {
 
 class WmfReader {
 public:
-    explicit WmfReader(std::string_view bytes) : file_(bytes) {}
+    explicit WmfReader(std::string_view bytes) : file_(bytes), builder_(bytes.size()) {}
 
     MetafileData Read()
     {

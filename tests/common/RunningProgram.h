@@ -17,18 +17,19 @@ extern char** environ;
 namespace test {
 
 // A program running in the background with this process's environment, its output discarded
-// (standard error shown with $TEST_SHOW_PROGRAM_ERRORS set); killed when the object goes if it
-// still runs.
+// (standard error shown with $TEST_SHOW_PROGRAM_ERRORS set, or written to a file when one is
+// given); killed when the object goes if it still runs.
 class RunningProgram {
 public:
     // The built program.
-    explicit RunningProgram(const std::vector<std::string>& arguments)
-        : RunningProgram(MIROVANE_EXE, arguments)
+    explicit RunningProgram(const std::vector<std::string>& arguments, const std::string& errorFile = {})
+        : RunningProgram(MIROVANE_EXE, arguments, errorFile)
     {
     }
 
     // `program`, looked up on the search path unless it is a path.
-    RunningProgram(const std::string& program, const std::vector<std::string>& arguments)
+    RunningProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& errorFile = {})
     {
         std::vector<std::string> argv{program};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -39,7 +40,10 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        if (!std::getenv("TEST_SHOW_PROGRAM_ERRORS"))
+        if (!errorFile.empty())
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        else if (!std::getenv("TEST_SHOW_PROGRAM_ERRORS"))
             posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         if (posix_spawnp(&pid_, argv[0].c_str(), &actions, nullptr, pointers.data(), environ) != 0)
             pid_ = -1;

@@ -28,14 +28,14 @@ std::string ReadDisplayNumber(int fd)
 
 } // namespace
 
-XServer::XServer(const std::string& screen)
+XServer::XServer(const XServerOptions& options)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         return;
     const std::string fd = std::to_string(pipeFds[1]);
-    const char* argv[] = {"Xvfb",    "-displayfd", fd.c_str(),     "-nolisten", "tcp",
-                          "-screen", "0",          screen.c_str(), nullptr};
+    const char* argv[] = {"Xvfb", "-displayfd",           fd.c_str(), "-nolisten", "tcp", "-screen",
+                          "0",    options.screen.c_str(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
@@ -54,7 +54,9 @@ XServer::XServer(const std::string& screen)
     if (number.empty())
         return;
     name_ = ":" + number;
-    connection_ = XOpenDisplay(name_.c_str());
+    if (options.holdsConnection)
+        connection_ = XOpenDisplay(name_.c_str());
+    running_ = !options.holdsConnection || connection_ != nullptr;
 }
 
 XServer::~XServer()

@@ -10,19 +10,27 @@ struct _XDisplay;
 
 namespace test {
 
-// A private Xvfb server without a window manager, stopped when the object goes. The object can
-// stand in for the window manager's part in focus changes: it publishes the active window and
-// receives the requests to activate another.
+// How a test's X server is made.
+struct XServerOptions {
+    // Xvfb's -screen geometry and depth.
+    std::string screen = "640x480x24";
+    // False: the object holds no connection, so the server resets whenever its last client
+    // leaves, as a bare server does.
+    bool holdsConnection = true;
+};
+
+// A private Xvfb server without a window manager, stopped when the object goes. Holding its
+// connection, the object can stand in for the window manager's part in focus changes: it
+// publishes the active window and receives the requests to activate another.
 class XServer {
 public:
-    // `screen` is Xvfb's screen 0: width x height x depth.
-    explicit XServer(const std::string& screen = "640x480x24");
+    explicit XServer(const XServerOptions& options = {});
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
     // False when Xvfb is not installed or did not start; tests skip then.
-    bool running() const { return connection_ != nullptr; }
+    bool running() const { return running_; }
     // The value for DISPLAY, e.g. ":5".
     const std::string& name() const { return name_; }
 
@@ -35,6 +43,7 @@ public:
 private:
     pid_t pid_ = -1;
     std::string name_;
+    bool running_ = false;
     _XDisplay* connection_ = nullptr;
 };
 

@@ -1,14 +1,45 @@
 #include "tests/e2e/SaverSession.h"
 
+#include "platform/DriveTable.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 
 namespace {
 
 using namespace std::chrono_literals;
 using test::RunningProgram;
 using test::SaverSession;
+
+// Little-endian 16-bit words.
+void Put(std::string& bytes, std::initializer_list<int> words)
+{
+    for (const int word : words)
+        bytes += {char(word & 0xFF), char((word >> 8) & 0xFF)};
+}
+
+// A placeable metafile that takes seconds to draw: thousands of ellipses with a wide pen.
+std::string SlowMetafile()
+{
+    std::string records;
+    Put(records, {8, 0, 0x02FA, 0, 30, 0, 0, 0}); // a black pen 30 units wide
+    Put(records, {4, 0, 0x012D, 0});              // selected
+    for (int i = 0; i < 25000; ++i)
+        Put(records, {7, 0, 0x0418, 1000 - i % 50, 1000 - i % 70, i % 30, i % 40}); // an ellipse
+    Put(records, {3, 0, 0});
+    std::string bytes;
+    int checksum = 0;
+    for (const int word : {0xCDD7, 0x9AC6, 0, 0, 0, 1000, 1000, 1440, 0, 0}) {
+        Put(bytes, {word});
+        checksum ^= word;
+    }
+    const int words = int(9 + records.size() / 2);
+    Put(bytes, {checksum, 1, 9, 0x0300, words & 0xFFFF, words >> 16, 1, 8, 0, 0});
+    return bytes + records;
+}
 
 class FullScreen : public testing::Test {
 protected:
@@ -180,6 +211,78 @@ TEST_F(FullScreen, APasswordCheckThatRefusesKeepsTheSaverRunning)
     unsigned long window = 0;
     EXPECT_TRUE(asked >> window);
     EXPECT_NE(window, 0u) << "the check is asked with the saver's window";
+}
+
+// The window is shown and holds the keyboard before the first screen is composed, so a key
+// pressed while that takes its time is not lost.
+TEST_F(FullScreen, AKeyWhileTheFirstScreenIsComposedEndsIt)
+{
+    auto s = test::CheckableScreen(session.windowsDir());
+    const auto picture = session.windowsDir() / "slow.wmf";
+    std::ofstream(picture, std::ios::binary) << SlowMetafile();
+    s.FileType = 5;
+    s.MainImageName = platform::ToWindowsPath(picture.string()).value_or("");
+    session.WriteSettings(s);
+    RunningProgram saver({"/S"});
+    ASSERT_TRUE(test::WaitUntil([&] { return session.FullScreenWindowShown(); }, 15s));
+    std::this_thread::sleep_for(500ms);
+    const QImage screen = session.Screenshot();
+    ASSERT_EQ(test::CountPixels(screen, screen.rect(), 0x00FF00), 0)
+        << "the first screen is still being composed";
+    session.Xdotool({"key", "x"});
+    EXPECT_EQ(saver.waitExit(60s), 0);
+}
+
+// Qt cannot paint a window on a display of 256 colours; the saver draws there all the same.
+TEST(FullScreenOnAnEightBitDisplay, ShowsTheComposedScreenAndEndsAtAKey)
+{
+    SaverSession session({.screen = "640x480x8"});
+    if (!session.running())
+        GTEST_SKIP() << "Xvfb is not available";
+    session.WriteSettings(test::CheckableScreen(session.windowsDir()));
+    RunningProgram saver({"/S"});
+    EXPECT_TRUE(test::WaitUntil([&] { return test::ShowsCheckableScreen(session.Screenshot()); }, 15s));
+    session.Xdotool({"key", "x"});
+    EXPECT_EQ(saver.waitExit(2s), 0);
+}
+
+// A server with no other client resets whenever its last client leaves, the saver's own check
+// of the display included.
+TEST(FullScreenOnABareServer, EveryStartShowsTheSaver)
+{
+    SaverSession session({.holdsConnection = false});
+    if (!session.running())
+        GTEST_SKIP() << "Xvfb is not available";
+    session.WriteSettings(test::CheckableScreen(session.windowsDir()));
+    for (int start = 1; start <= 20; ++start) {
+        SCOPED_TRACE(start);
+        RunningProgram saver({"/S"});
+        // The test's own connections wait until the saver has made its own.
+        ASSERT_EQ(saver.waitExit(1s), std::nullopt) << "the saver could not open the display";
+        ASSERT_TRUE(test::WaitUntil([&] { return test::ShowsCheckableScreen(session.Screenshot()); }, 15s));
+        session.Xdotool({"key", "x"});
+        ASSERT_EQ(saver.waitExit(2s), 0);
+    }
+}
+
+// The offscreen platform refuses every grab, as window systems other than X11 do.
+TEST(FullScreenWithoutGrabs, SaysSoOnceAndEndsAtATerminationSignal)
+{
+    test::ScopedWindowsDir windowsDir;
+    test::TempDir runtimeDir;
+    test::ScopedEnv runtime("XDG_RUNTIME_DIR", runtimeDir.path().string());
+    test::ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
+    const std::string errors = (runtimeDir / "errors.txt").string();
+    RunningProgram saver({"/S"}, errors);
+    std::this_thread::sleep_for(2s);
+    kill(saver.pid(), SIGTERM);
+    EXPECT_EQ(saver.waitExit(5s), 0);
+    std::map<std::string, int> lines;
+    std::ifstream said(errors);
+    for (std::string line; std::getline(said, line);)
+        ++lines[line];
+    for (const auto& [line, count] : lines)
+        EXPECT_EQ(count, 1) << line;
 }
 
 TEST_F(FullScreen, ATerminationSignalEndsItCleanly)

@@ -27,7 +27,7 @@ TEST(Monitors, AScaledDisplayGetsTheScreenAtItsOwnPixels)
 // plugged in while the saver runs, and a key ends it.
 TEST(Monitors, EveryMonitorShowsTheSaverPluggedInBeforeOrWhileItRuns)
 {
-    SaverSession session("1280x480x24");
+    SaverSession session({.screen = "1280x480x24"});
     if (!session.running())
         GTEST_SKIP() << "Xvfb is not available";
     const auto xrandr = [](const std::vector<std::string>& arguments) {

@@ -18,12 +18,13 @@ constexpr QRgb Red = 0xFF0000;
 
 } // namespace
 
-SaverSession::SaverSession(const std::string& screen) : server_(screen)
+SaverSession::SaverSession(const XServerOptions& options) : server_(options)
 {
     if (!server_.running())
         return;
     display_env_ = std::make_unique<ScopedEnv>("DISPLAY", server_.name());
-    display_ = XOpenDisplay(server_.name().c_str());
+    if (options.holdsConnection)
+        display_ = XOpenDisplay(server_.name().c_str());
 }
 
 SaverSession::~SaverSession()
@@ -44,21 +45,59 @@ void SaverSession::Xdotool(const std::vector<std::string>& arguments) const
 
 QImage SaverSession::Screenshot(unsigned long window) const
 {
+    // Without a connection of its own the session connects for this one picture.
+    Display* display = display_ ? display_ : XOpenDisplay(server_.name().c_str());
+    if (!display)
+        return {};
     if (window == 0)
-        window = DefaultRootWindow(display_);
+        window = DefaultRootWindow(display);
+    QImage image;
     XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display_, window, &attributes))
-        return {};
     XImage* picture =
-        XGetImage(display_, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (!picture)
-        return {};
-    QImage image(attributes.width, attributes.height, QImage::Format_RGB32);
-    for (int y = 0; y < attributes.height; ++y)
-        for (int x = 0; x < attributes.width; ++x)
-            image.setPixel(x, y, static_cast<QRgb>(XGetPixel(picture, x, y)) | 0xFF000000);
-    XDestroyImage(picture);
+        XGetWindowAttributes(display, window, &attributes)
+            ? XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap)
+            : nullptr;
+    if (picture) {
+        // Pixels of a display with a colour map are indexes into it.
+        std::vector<QRgb> colours;
+        if (attributes.depth <= 8) {
+            std::vector<XColor> cells(size_t(1) << attributes.depth);
+            for (size_t i = 0; i < cells.size(); ++i)
+                cells[i].pixel = i;
+            XQueryColors(display, attributes.colormap, cells.data(), static_cast<int>(cells.size()));
+            for (const XColor& cell : cells)
+                colours.push_back(qRgb(cell.red >> 8, cell.green >> 8, cell.blue >> 8));
+        }
+        image = QImage(attributes.width, attributes.height, QImage::Format_RGB32);
+        for (int y = 0; y < attributes.height; ++y)
+            for (int x = 0; x < attributes.width; ++x) {
+                const unsigned long pixel = XGetPixel(picture, x, y);
+                image.setPixel(x, y,
+                               colours.empty() ? static_cast<QRgb>(pixel) | 0xFF000000 : colours.at(pixel));
+            }
+        XDestroyImage(picture);
+    }
+    if (display != display_)
+        XCloseDisplay(display);
     return image;
+}
+
+bool SaverSession::FullScreenWindowShown() const
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+        return false;
+    bool shown = false;
+    for (unsigned i = 0; i < count && !shown; ++i) {
+        XWindowAttributes attributes{};
+        shown = XGetWindowAttributes(display_, children[i], &attributes) &&
+                attributes.map_state == IsViewable && attributes.width == DisplayWidth(display_, 0) &&
+                attributes.height == DisplayHeight(display_, 0);
+    }
+    XFree(children);
+    return shown;
 }
 
 unsigned long SaverSession::CreateWindow(int x, int y, int width, int height, unsigned long pixel) const

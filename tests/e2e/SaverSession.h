@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 // environment that makes the program use both, for one test.
 class SaverSession {
 public:
-    explicit SaverSession(const std::string& screen = "640x480x24");
+    explicit SaverSession(const XServerOptions& options = {});
     ~SaverSession();
 
     bool running() const { return server_.running(); }
@@ -35,8 +35,11 @@ public:
     // Runs xdotool with `arguments` on the server and waits for it.
     void Xdotool(const std::vector<std::string>& arguments) const;
 
-    // The picture of `window` (the root window when 0) as the server shows it.
+    // The picture of `window` (the root window when 0) as the server shows it, in any depth.
     QImage Screenshot(unsigned long window = 0) const;
+
+    // Whether a viewable top-level window covers the whole screen.
+    bool FullScreenWindowShown() const;
 
     // A mapped top-level window of the given size and colour at (x, y), made by the test.
     unsigned long CreateWindow(int x, int y, int width, int height, unsigned long pixel) const;

@@ -94,7 +94,7 @@ std::string GifBytes()
     return {reinterpret_cast<const char*>(gif), sizeof gif};
 }
 
-std::string WmfBytes()
+std::string WmfBytes(int paletteRecords)
 {
     std::string out;
     const uint16_t placeable[10] = {0xCDD7, 0x9AC6, 0, 0, 0, 1440, 1440, 1440, 0, 0};
@@ -104,14 +104,18 @@ std::string WmfBytes()
         checksum ^= word;
     }
     Put16(out, checksum);
-    // Header: type 1 (memory), 9 words, version 3.0, 12 words in all, no objects, largest record 3.
+    // Header: type 1 (memory), 9 words, version 3.0, the size in words, no objects, largest record 3.
     Put16(out, 1);
     Put16(out, 9);
     Put16(out, 0x0300);
-    Put32(out, 12);
+    Put32(out, uint32_t(12 + 3 * paletteRecords));
     Put16(out, 0);
     Put32(out, 3);
     Put16(out, 0);
+    for (int record = 0; record < paletteRecords; ++record) {
+        Put32(out, 3); // META_CREATEPALETTE without entries
+        Put16(out, 0x00F7);
+    }
     Put32(out, 3); // end record: 3 words, function 0
     Put16(out, 0);
     return out;

@@ -13,8 +13,9 @@ std::string BmpBytes(int width, int height, uint32_t rgb);
 // A 1 x 1 GIF89a with a two-colour global table.
 std::string GifBytes();
 
-// A placeable Windows metafile holding only its header and the end record.
-std::string WmfBytes();
+// A placeable Windows metafile holding its header, `paletteRecords` of the smallest records that
+// make an object (enough of them make a drawing many times the file's size) and the end record.
+std::string WmfBytes(int paletteRecords = 0);
 
 struct JpegOptions {
     int quality = 95;

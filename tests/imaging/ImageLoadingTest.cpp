@@ -53,6 +53,7 @@ protected:
         folder.write("cut.jpg", jpeg.substr(0, jpeg.find("\xFF\xDA") + 16)); // ends inside the scan
         folder.write("drawing.Emf", WmfBytes());
         folder.write("drawing.wmf", WmfBytes());
+        folder.write("huge.wmf", WmfBytes(4000));
         folder.write("notes.txt", BmpBytes(3, 2, 0));
         const QImage picture = imaging_test::QuarterMarkedPicture(8, 4);
         folder.write("picture.png", imaging_test::PngBytes(picture));
@@ -129,6 +130,7 @@ TEST_F(ImageLoadingTest, FailuresGiveTheirResultAndMessageOnlyWhenAsked)
         {"D:\\bad.webp", -2, CorruptPrefix + "WebP file format.", ErrorCaption},
         {"D:\\cut.webp", -2, CorruptPrefix + "WebP file format.", ErrorCaption},
         {"D:\\bad.heic", -2, CorruptPrefix + "HEIC file format.", ErrorCaption},
+        {"D:\\huge.wmf", -3, "The drawing in the file D:\\huge.wmf is too large to show.", ErrorCaption},
     };
     for (const auto& c : cases) {
         for (bool showMessages : {false, true}) {
@@ -284,6 +286,9 @@ TEST_F(ImageLoadingTest, CorruptMetafileLeavesTheMetafileCleared)
     ASSERT_FALSE(metafile.Empty());
     EXPECT_EQ(Load("D:\\bad.wmf", false), -2);
     EXPECT_TRUE(metafile.Empty());
+    ASSERT_EQ(Load("D:\\drawing.wmf"), 5);
+    EXPECT_EQ(Load("D:\\huge.wmf", false), -3);
+    EXPECT_TRUE(metafile.Empty());
 }
 
 TEST_F(ImageLoadingTest, MainImageFailuresBecomePlaceholdersWithErrorLines)
@@ -298,6 +303,7 @@ TEST_F(ImageLoadingTest, MainImageFailuresBecomePlaceholdersWithErrorLines)
         {"D:\\notes.txt", 6, " ERROR!! Unknown File Format!  -  D:\\notes.txt", "errorWMF"},
         {"D:\\gone.wmf", 5, " ERROR!! File Missing!  -  D:\\gone.wmf", "missingWMF"},
         {"D:\\bad.jpg", 6, " ERROR!! File Corrupt!  -  D:\\bad.jpg", "errorWMF"},
+        {"D:\\huge.wmf", 5, " ERROR!! Picture Too Large!  -  D:\\huge.wmf", "errorWMF"},
     };
     for (const auto& c : cases) {
         settings::TScrnSavSettings settings;
@@ -330,6 +336,7 @@ TEST_F(ImageLoadingTest, BackgroundFailuresBecomePlaceholdersWithErrorLines)
         {"D:\\bad.bmp", " ERROR!! File Corrupt!  -  D:\\bad.bmp", "errorGIF"},
         {"D:\\bad.png", " ERROR!! File Corrupt!  -  D:\\bad.png", "errorGIF"},
         {"D:\\bad.webp", " ERROR!! File Corrupt!  -  D:\\bad.webp", "errorGIF"},
+        {"D:\\huge.wmf", " ERROR!! Picture Too Large!  -  D:\\huge.wmf", "errorGIF"},
     };
     for (const auto& c : cases) {
         settings::TScrnSavSettings settings;

@@ -516,6 +516,41 @@ TEST(MetafileTest, MalformedFilesAreRefusedAndLeaveTheMetafileCleared)
     }
 }
 
+// A drawing beyond a few times its file's size, or beyond the absolute cap, is refused before it
+// takes the memory and the time to draw; big pictures within both still load.
+TEST(MetafileTest, DrawingsBeyondTheBudgetAreRefusedAsTooLarge)
+{
+    const auto lines = [](int count) {
+        WmfWriter writer;
+        for (int i = 0; i < count; ++i)
+            writer.Record(0x0213, {i % 97, i % 89}); // META_LINETO
+        return writer.Plain();
+    };
+    WmfWriter palettes; // the smallest records that each make an object
+    for (int i = 0; i < 4000; ++i)
+        palettes.Record(0x00F7, {});
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool tooLarge;
+    } cases[] = {
+        {"two hundred thousand lines", lines(200000), false},
+        {"a million lines, beyond the absolute cap", lines(1000000), true},
+        {"objects many times the file's size", palettes.Plain(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMetafile metafile;
+        if (c.tooLarge) {
+            EXPECT_THROW(metafile.LoadFromBytes(c.bytes), platform::EMetafileTooLarge);
+            EXPECT_TRUE(metafile.Empty());
+        } else {
+            EXPECT_NO_THROW(metafile.LoadFromBytes(c.bytes));
+            EXPECT_GT(metafile.Width(), 0);
+        }
+    }
+}
+
 TEST(MetafileTest, UnknownRecordsAreSkipped)
 {
     const std::string bytes = WmfWriter()
