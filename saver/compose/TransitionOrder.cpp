@@ -32,6 +32,9 @@ int BuildTransitionOrder(int cellWidth, int cellHeight, int screenWidth, int scr
     if (scratch.size() < static_cast<size_t>(n))
         scratch.resize(n);
 
+    // The six key formulas look odd (keys that repeat, an alternating flag that also runs across
+    // row ends, a counter that turns at the middle cell): each one is a pattern people know from
+    // the saver, and changing a formula changes the pattern.
     const int pattern = platform::Random(6);
     bool t = true;
     int32_t u = n;
@@ -72,6 +75,8 @@ int BuildTransitionOrder(int cellWidth, int cellHeight, int screenWidth, int scr
     }
 
     const bool ascending = platform::Random(51) <= 25;
+    // A comb sort, not std::sort: many keys are equal, and the order of equal keys, which this
+    // sort fixes for a given seed, is part of the pattern. Another sort would show other orders.
     int gap = n - 1;
     bool sorted;
     do {
