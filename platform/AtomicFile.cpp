@@ -190,6 +190,13 @@ std::error_code SyncFolder(const std::string& folder)
 
 } // namespace
 
+void RemoveLeftoverTemporaries(const std::string& path)
+{
+    std::error_code error;
+    if (const std::optional<std::string> target = FollowLinks(path, error))
+        RemoveStaleTempFiles(FolderOf(*target), TempPrefix(NameOf(*target)));
+}
+
 std::error_code ReplaceFileContents(const std::string& path, std::string_view bytes)
 {
     std::error_code error;

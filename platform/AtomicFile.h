@@ -18,4 +18,8 @@ namespace platform {
 // removed by the next replacement in that folder.
 std::error_code ReplaceFileContents(const std::string& path, std::string_view bytes);
 
+// Removes what killed replacements of the file at `path` left behind, as a replacement does
+// first; for callers that find nothing to replace.
+void RemoveLeftoverTemporaries(const std::string& path);
+
 } // namespace platform

@@ -130,8 +130,11 @@ bool ProfileDocument::Set(std::string_view section, std::string_view key, std::s
 
 bool ProfileDocument::Save()
 {
-    if (!changed_)
+    if (!changed_) {
+        // Nothing to write, but a killed writer's leftovers still go.
+        RemoveLeftoverTemporaries(path_);
         return true;
+    }
     if (ReplaceFileContents(path_, Text()))
         return false;
     changed_ = false;
