@@ -8,15 +8,20 @@
 #include "platform/Screen.h"
 #include "saver/DrawTarget.h"
 #include "saver/SaverBasics.h"
+#include "settings/CodedValues.h"
 #include "settings/ScrnSavSettings.h"
+#include "tests/common/TempDir.h"
+#include "tests/imaging/ImageFixtures.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -112,6 +117,42 @@ void BM_Pass40x40(benchmark::State& state)
     MeasureReveal(state, 40, 40, 20);
 }
 
+// A folder of 12-megapixel photos shown back to back at full speed: the longest wait between two
+// cells on the display, which a screen change stretches while it loads and composes.
+void BM_GapsOverLargePhotos(benchmark::State& state)
+{
+    test::TempDir folder;
+    const std::string jpeg = imaging_test::JpegBytes(imaging_test::TwelveMegapixelPicture(), {.quality = 90});
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
+        folder.write(name, jpeg);
+    test::ScopedEnv drives("MIROVANE_DRIVES", "D=" + folder.path().string());
+    settings::TScrnSavSettings settings = PacingSettings();
+    settings.FileType = settings::ImageKind::BitmapFile;
+    settings.MainImageName = "D:\\";
+    settings.MainSingleFileOrDirectory = settings::SourceMode::Directory;
+    settings.TransDelay = 0;
+    const QSize screen = platform::ScreenSize();
+    for (auto _ : state) {
+        TimingTarget target(screen);
+        saver::TSaverBasics engine(target, true, QRect(QPoint(0, 0), screen), settings, nullptr);
+        QEventLoop loop;
+        QTimer::singleShot(15000, &loop, &QEventLoop::quit);
+        loop.exec();
+        engine.Stop();
+        double longest = 0;
+        for (size_t i = 1; i < target.cells.size(); ++i)
+            longest = std::max(longest,
+                               std::chrono::duration<double>(target.cells[i] - target.cells[i - 1]).count());
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        state.SetIterationTime(15);
+        state.counters["cells"] = static_cast<double>(target.cells.size());
+        state.counters["longest_gap_ms"] = longest * 1000;
+        state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024;
+    }
+}
+
+BENCHMARK(BM_GapsOverLargePhotos)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Pacing20x20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Pacing30x30)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Pass40x40)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
