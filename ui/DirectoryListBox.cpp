@@ -19,6 +19,7 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QTreeView(parent), filte
     setIndentation(12);
     connect(&filter_, &QSortFilterProxyModel::rowsRemoved, this, &TDirectoryListBox::KeepDirectory,
             Qt::QueuedConnection);
+    keepInView_ = new TKeepInView(*this);
 }
 
 void TDirectoryListBox::SetRoot(const std::string& root)
@@ -40,7 +41,7 @@ void TDirectoryListBox::SetDirectory(const std::string& directory)
         expand(parent);
     expand(index);
     setCurrentIndex(index);
-    scrollTo(index);
+    keepInView_->Follow();
 }
 
 // Only the user's moves count: the model drops and adds rows of folders it is still reading, and

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/DriveRootFilter.h"
+#include "ui/KeepInView.h"
 
 #include <QFileSystemModel>
 #include <QTreeView>
@@ -35,6 +36,7 @@ private:
 
     QFileSystemModel model_;
     TDriveRootFilter filter_;
+    TKeepInView* keepInView_;
     QString root_;
     QString directory_;
 };

@@ -23,6 +23,7 @@ TFileListBox::TFileListBox(QWidget* parent) : QListView(parent), filter_(&model_
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &TFileListBox::contentsChanged);
     connect(&filter_, &QSortFilterProxyModel::modelReset, this, &TFileListBox::contentsChanged);
     connect(&filter_, &QSortFilterProxyModel::layoutChanged, this, &TFileListBox::contentsChanged);
+    keepInView_ = new TKeepInView(*this);
 }
 
 void TFileListBox::SetMask(const std::string& mask)
@@ -92,7 +93,7 @@ void TFileListBox::SelectPendingFile()
     if (!index.isValid() || index.parent() != rootIndex() || index == currentIndex())
         return;
     setCurrentIndex(index);
-    scrollTo(index);
+    keepInView_->Follow();
 }
 
 std::string TFileListBox::FileName() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/FilesOnlyFilter.h"
+#include "ui/KeepInView.h"
 
 #include <QFileSystemModel>
 #include <QFileSystemWatcher>
@@ -44,6 +45,7 @@ private:
 
     QFileSystemModel model_;
     TFilesOnlyFilter filter_;
+    TKeepInView* keepInView_;
     // The model notices files that go, not its own folder going.
     QFileSystemWatcher watcher_;
     QString directory_;
