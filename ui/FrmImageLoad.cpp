@@ -87,7 +87,6 @@ TfrmImageLoad::TfrmImageLoad(QWidget* parent)
     browser_->DriveComboBox1->setMinimumWidth(145);
     browser_->DirectoryListBox1->setMinimumSize(145, 97);
     browser_->FileListBox1->setMinimumSize(145, 153);
-    browser_->FilterComboBox1->setMinimumWidth(145);
     auto* buttons = new QVBoxLayout;
     buttons->addStretch();
     buttons->addWidget(butOK);

@@ -53,6 +53,13 @@ ImageSelectorExchange Handed(const std::string& path, int sourceMode, int order 
     return exchange;
 }
 
+TEST_F(FrmImageLoadTest, EveryFileTypeCaptionShowsWhole)
+{
+    ImageSelectorExchange exchange;
+    RunModal(dialog, exchange,
+             [&] { EXPECT_EQ(uitest::ClippedCaptions(*Control<QComboBox>("FilterComboBox1")), ""); });
+}
+
 TEST_F(FrmImageLoadTest, AHandedInFileOpensInSingleModeAndCancelWritesOnlyTheFlag)
 {
     const std::string dog = drives.Write("pics/dog.bmp", BmpBytes(40, 30, Red));
