@@ -217,6 +217,18 @@ TEST_F(FrmImageLoadTest, ThePreviewCentresFitsTilesAndMasks)
     }
     drives.Write("pics/small.bmp", BmpBytes(40, 30, Red));
     drives.Write("pics/wide.bmp", BmpBytes(400, 200, Red));
+    // Red where the preview box shows it tiled at its own size, blue beyond the box's width.
+    QImage panorama(400, 60, QImage::Format_RGB32);
+    panorama.fill(Red);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 145; x < 400; ++x)
+            panorama.setPixel(x, y, 0xFF0000FF);
+    QByteArray panoramaBytes;
+    {
+        QBuffer buffer(&panoramaBytes);
+        panorama.save(&buffer, "BMP");
+    }
+    drives.Write("pics/panorama.bmp", panoramaBytes.toStdString());
     drives.Write("pics/masked.bmp", BmpBytes(40, 30, Red));
     drives.Write("pics/masked.msk", maskBytes.toStdString());
     drives.Write("pics/broken.bmp", "BM not a bitmap");
@@ -235,6 +247,8 @@ TEST_F(FrmImageLoadTest, ThePreviewCentresFitsTilesAndMasks)
              Case{"small.bmp", false, {{72, 64, red}, {5, 5, face}, {140, 124, face}}},
              Case{"small.bmp", true, {{72, 64, red}, {5, 5, red}, {140, 124, red}}},
              Case{"wide.bmp", false, {{1, 64, red}, {143, 64, red}, {72, 5, face}}},
+             Case{"wide.bmp", true, {{1, 64, red}, {143, 64, red}, {72, 5, face}}},
+             Case{"panorama.bmp", true, {{72, 5, red}, {144, 5, red}, {144, 124, red}}},
              Case{"masked.bmp", false, {{60, 64, red}, {85, 64, faceOrRed}, {5, 5, face}}},
              Case{"broken.bmp", false, {{0, 0, Qt::black}, {144, 128, Qt::black}, {72, 64, face}}},
          }) {
