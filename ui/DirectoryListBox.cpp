@@ -8,6 +8,7 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QTreeView(parent), filte
 {
     model_.setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     model_.setReadOnly(true);
+    model_.setIconProvider(&icons_);
     setModel(&filter_);
     filter_.sort(0);
     setHeaderHidden(true);

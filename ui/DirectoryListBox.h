@@ -2,6 +2,7 @@
 
 #include "ui/DriveRootFilter.h"
 #include "ui/KeepInView.h"
+#include "ui/NoFileIcons.h"
 
 #include <QFileSystemModel>
 #include <QTreeView>
@@ -34,6 +35,7 @@ private:
     void Choose();
     void KeepDirectory();
 
+    TNoFileIcons icons_;
     QFileSystemModel model_;
     TDriveRootFilter filter_;
     TKeepInView* keepInView_;

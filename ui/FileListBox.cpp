@@ -10,6 +10,7 @@ TFileListBox::TFileListBox(QWidget* parent) : QListView(parent), filter_(&model_
     model_.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
     model_.setNameFilterDisables(false);
     model_.setReadOnly(true);
+    model_.setIconProvider(&icons_);
     setModel(&filter_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -2,6 +2,7 @@
 
 #include "ui/FilesOnlyFilter.h"
 #include "ui/KeepInView.h"
+#include "ui/NoFileIcons.h"
 
 #include <QFileSystemModel>
 #include <QFileSystemWatcher>
@@ -43,6 +44,7 @@ private:
     void SelectPendingFile();
     void KeepRoot();
 
+    TNoFileIcons icons_;
     QFileSystemModel model_;
     TFilesOnlyFilter filter_;
     TKeepInView* keepInView_;
