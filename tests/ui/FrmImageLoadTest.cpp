@@ -199,38 +199,31 @@ TEST_F(FrmImageLoadTest, AMissingPathOpensInSingleModeWhereTheListsWere)
     EXPECT_TRUE(second.Cancelled);
 }
 
+// A bitmap file of `left` colour in its first `split` columns and `right` in the others.
+std::string TwoColourBmp(int width, int height, int split, QRgb left, QRgb right)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, x < split ? left : right);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    image.save(&buffer, "BMP");
+    return bytes.toStdString();
+}
+
 // The preview box: what shows at a few points, for each drawing rule.
 TEST_F(FrmImageLoadTest, ThePreviewCentresFitsTilesAndMasks)
 {
     const QColor face = dialog.palette().color(QPalette::Button);
     const QColor red(Red);
     // The mask: black (image shows) on the left half, white (what is below shows) on the right.
-    QImage maskImage(40, 30, QImage::Format_RGB32);
-    maskImage.fill(Qt::white);
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 20; ++x)
-            maskImage.setPixel(x, y, 0xFF000000);
-    QByteArray maskBytes;
-    {
-        QBuffer buffer(&maskBytes);
-        maskImage.save(&buffer, "BMP");
-    }
+    drives.Write("pics/masked.bmp", BmpBytes(40, 30, Red));
+    drives.Write("pics/masked.msk", TwoColourBmp(40, 30, 20, 0x000000, 0xFFFFFF));
     drives.Write("pics/small.bmp", BmpBytes(40, 30, Red));
     drives.Write("pics/wide.bmp", BmpBytes(400, 200, Red));
     // Red where the preview box shows it tiled at its own size, blue beyond the box's width.
-    QImage panorama(400, 60, QImage::Format_RGB32);
-    panorama.fill(Red);
-    for (int y = 0; y < 60; ++y)
-        for (int x = 145; x < 400; ++x)
-            panorama.setPixel(x, y, 0xFF0000FF);
-    QByteArray panoramaBytes;
-    {
-        QBuffer buffer(&panoramaBytes);
-        panorama.save(&buffer, "BMP");
-    }
-    drives.Write("pics/panorama.bmp", panoramaBytes.toStdString());
-    drives.Write("pics/masked.bmp", BmpBytes(40, 30, Red));
-    drives.Write("pics/masked.msk", maskBytes.toStdString());
+    drives.Write("pics/panorama.bmp", TwoColourBmp(400, 60, 145, Red, 0x0000FF));
     drives.Write("pics/broken.bmp", "BM not a bitmap");
 
     struct Point {
