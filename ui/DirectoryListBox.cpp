@@ -8,6 +8,7 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QTreeView(parent), filte
 {
     model_.setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     model_.setReadOnly(true);
+    model_.setIconProvider(&icons_);
     setModel(&filter_);
     filter_.sort(0);
     setHeaderHidden(true);
@@ -19,6 +20,7 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QTreeView(parent), filte
     setIndentation(12);
     connect(&filter_, &QSortFilterProxyModel::rowsRemoved, this, &TDirectoryListBox::KeepDirectory,
             Qt::QueuedConnection);
+    keepInView_ = new TKeepInView(*this);
 }
 
 void TDirectoryListBox::SetRoot(const std::string& root)
@@ -40,7 +42,7 @@ void TDirectoryListBox::SetDirectory(const std::string& directory)
         expand(parent);
     expand(index);
     setCurrentIndex(index);
-    scrollTo(index);
+    keepInView_->Follow();
 }
 
 // Only the user's moves count: the model drops and adds rows of folders it is still reading, and

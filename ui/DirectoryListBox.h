@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ui/DriveRootFilter.h"
+#include "ui/KeepInView.h"
+#include "ui/NoFileIcons.h"
 
 #include <QFileSystemModel>
 #include <QTreeView>
@@ -33,8 +35,10 @@ private:
     void Choose();
     void KeepDirectory();
 
+    TNoFileIcons icons_;
     QFileSystemModel model_;
     TDriveRootFilter filter_;
+    TKeepInView* keepInView_;
     QString root_;
     QString directory_;
 };

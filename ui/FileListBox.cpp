@@ -10,6 +10,7 @@ TFileListBox::TFileListBox(QWidget* parent) : QListView(parent), filter_(&model_
     model_.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
     model_.setNameFilterDisables(false);
     model_.setReadOnly(true);
+    model_.setIconProvider(&icons_);
     setModel(&filter_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -23,6 +24,7 @@ TFileListBox::TFileListBox(QWidget* parent) : QListView(parent), filter_(&model_
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &TFileListBox::contentsChanged);
     connect(&filter_, &QSortFilterProxyModel::modelReset, this, &TFileListBox::contentsChanged);
     connect(&filter_, &QSortFilterProxyModel::layoutChanged, this, &TFileListBox::contentsChanged);
+    keepInView_ = new TKeepInView(*this);
 }
 
 void TFileListBox::SetMask(const std::string& mask)
@@ -92,7 +94,7 @@ void TFileListBox::SelectPendingFile()
     if (!index.isValid() || index.parent() != rootIndex() || index == currentIndex())
         return;
     setCurrentIndex(index);
-    scrollTo(index);
+    keepInView_->Follow();
 }
 
 std::string TFileListBox::FileName() const

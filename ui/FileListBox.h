@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ui/FilesOnlyFilter.h"
+#include "ui/KeepInView.h"
+#include "ui/NoFileIcons.h"
 
 #include <QFileSystemModel>
 #include <QFileSystemWatcher>
@@ -42,8 +44,10 @@ private:
     void SelectPendingFile();
     void KeepRoot();
 
+    TNoFileIcons icons_;
     QFileSystemModel model_;
     TFilesOnlyFilter filter_;
+    TKeepInView* keepInView_;
     // The model notices files that go, not its own folder going.
     QFileSystemWatcher watcher_;
     QString directory_;

@@ -6,8 +6,7 @@ namespace ui {
 
 TFilterComboBox::TFilterComboBox(const std::string& filter, QWidget* parent) : QComboBox(parent)
 {
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setMinimumContentsLength(6);
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
     const QStringList parts = QString::fromStdString(filter).split('|');
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
         addItem(parts[i], parts[i + 1]);
@@ -18,6 +17,11 @@ TFilterComboBox::TFilterComboBox(const std::string& filter, QWidget* parent) : Q
 std::string TFilterComboBox::Mask() const
 {
     return currentData().toString().toStdString();
+}
+
+QSize TFilterComboBox::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 } // namespace ui

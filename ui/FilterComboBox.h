@@ -14,6 +14,8 @@ public:
     explicit TFilterComboBox(const std::string& filter, QWidget* parent = nullptr);
 
     std::string Mask() const;
+    // Never narrower than its longest description, so that every one is read whole.
+    QSize minimumSizeHint() const override;
 
 signals:
     // The user chose another file type.

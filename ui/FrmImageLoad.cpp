@@ -87,7 +87,6 @@ TfrmImageLoad::TfrmImageLoad(QWidget* parent)
     browser_->DriveComboBox1->setMinimumWidth(145);
     browser_->DirectoryListBox1->setMinimumSize(145, 97);
     browser_->FileListBox1->setMinimumSize(145, 153);
-    browser_->FilterComboBox1->setMinimumWidth(145);
     auto* buttons = new QVBoxLayout;
     buttons->addStretch();
     buttons->addWidget(butOK);
@@ -159,7 +158,8 @@ void TfrmImageLoad::FormShow()
         platform::ExistingHostPath(in.Path, platform::EntryKind::File)) {
         rdoSingle->setChecked(true);
         browser_->ShowFile(in.Path);
-        previewKind_ = resultKind_ = imaging::LoadImageFile(in.Path, previewBitmap_, previewMetafile_, false);
+        previewKind_ = resultKind_ =
+            imaging::LoadImageFile(in.Path, previewBitmap_, previewMetafile_, false, PreviewOptions());
         SetOrderEnabled(false);
     }
     if (in.SourceMode == settings::SourceMode::Directory &&
@@ -184,6 +184,16 @@ void TfrmImageLoad::SetOrderEnabled(bool enabled)
     rdoRandomImages->setEnabled(enabled);
 }
 
+// The preview box shows a picture larger than itself fitted, so such a picture is decoded only at
+// the reduced size the box needs. A tiled picture is drawn at its own size unless it is larger in
+// both directions, which only its full size tells.
+imaging::DecodeOptions TfrmImageLoad::PreviewOptions() const
+{
+    if (exchange_ && exchange_->TilingPreview)
+        return {};
+    return {.screen = pntImage->size()};
+}
+
 int TfrmImageLoad::LoadFolderPicture()
 {
     if (exchange_ && exchange_->MainImageTarget) {
@@ -198,7 +208,8 @@ void TfrmImageLoad::FileListBox1Click()
 {
     if (!rdoSingle->isChecked())
         return;
-    previewKind_ = imaging::LoadImageFile(browser_->FileName(), previewBitmap_, previewMetafile_, true);
+    previewKind_ = imaging::LoadImageFile(browser_->FileName(), previewBitmap_, previewMetafile_, true,
+                                          PreviewOptions());
     PaintSelection();
 }
 
@@ -214,7 +225,7 @@ void TfrmImageLoad::rdoSingleClick()
         pntImage->update();
         return;
     }
-    previewKind_ = imaging::LoadImageFile(file, previewBitmap_, previewMetafile_, true);
+    previewKind_ = imaging::LoadImageFile(file, previewBitmap_, previewMetafile_, true, PreviewOptions());
     PaintSelection();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imaging/DecodeOptions.h"
 #include "platform/Bitmap.h"
 #include "platform/metafile/Metafile.h"
 #include "ui/Exchanges.h"
@@ -43,6 +44,7 @@ private:
     void butCancelClick();
     void pntImagePaint();
     void PaintSelection();
+    imaging::DecodeOptions PreviewOptions() const;
     // Loads the folder picture of the target; gives its kind.
     int LoadFolderPicture();
     void SetOrderEnabled(bool enabled);

@@ -50,7 +50,6 @@ TfrmSoundDir::TfrmSoundDir(sound::TSoundPlayer& player, QWidget* parent)
     browser_->DriveComboBox1->setMinimumWidth(161);
     browser_->DirectoryListBox1->setMinimumSize(161, 148);
     browser_->FileListBox1->setMinimumSize(161, 180);
-    browser_->FilterComboBox1->setMinimumWidth(161);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnPlaySnd);
     buttons->addStretch();

@@ -5,6 +5,7 @@
 #include "ui/FileListBox.h"
 #include "ui/FilterComboBox.h"
 
+#include <QTest>
 #include <QVBoxLayout>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -111,6 +112,35 @@ TEST_F(FileBrowserTest, ClickedFoldersAndFilesComeBackInWindowsForm)
         browser.ShowFile(path);
     browser.ShowDirectory("C:\\missing");
     EXPECT_EQ(browser.FileName(), "D:\\x\\y.bmp");
+}
+
+// The lists are read in the background after the file is handed in: folders and files that sort
+// before it come later and must not push the chosen folder and file out of sight.
+TEST_F(FileBrowserTest, AHandedInFileStaysChosenAndInSightWhileItsDriveIsRead)
+{
+    for (int i = 0; i < 60; ++i)
+        drives.Folder("folder" + std::to_string(100 + i));
+    for (int i = 0; i < 200; ++i)
+        drives.Write("zz/pics/a" + std::to_string(100 + i) + ".bmp", "x");
+    drives.Write("zz/pics/zz.bmp", "x");
+    browser.ShowFile("C:\\zz\\pics\\zz.bmp");
+
+    ui::TDirectoryListBox& tree = *browser.DirectoryListBox1;
+    ui::TFileListBox& files = *browser.FileListBox1;
+    ASSERT_TRUE(WaitFor([&] {
+        const QModelIndex drive = tree.model()->index(0, 0, tree.rootIndex());
+        return tree.model()->rowCount(drive) == 61 && Names(files).size() == 201;
+    }));
+    QTest::qWait(200);
+    const QModelIndex folder = tree.currentIndex();
+    ASSERT_EQ(folder.data().toString(), "pics");
+    EXPECT_EQ(folder.parent().data().toString(), "zz");
+    for (QModelIndex open = folder.parent(); open.isValid(); open = open.parent())
+        EXPECT_TRUE(tree.isExpanded(open)) << open.data().toString().toStdString();
+    EXPECT_TRUE(tree.viewport()->rect().contains(tree.visualRect(folder)));
+    EXPECT_EQ(files.currentIndex().data().toString(), "zz.bmp");
+    EXPECT_TRUE(files.viewport()->rect().contains(files.visualRect(files.currentIndex())));
+    EXPECT_EQ(browser.FileName(), "C:\\zz\\pics\\zz.bmp");
 }
 
 TEST_F(FileBrowserTest, AFolderDeletedWhileShownMovesTheListsUp)

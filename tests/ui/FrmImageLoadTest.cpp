@@ -53,6 +53,13 @@ ImageSelectorExchange Handed(const std::string& path, int sourceMode, int order 
     return exchange;
 }
 
+TEST_F(FrmImageLoadTest, EveryFileTypeCaptionShowsWhole)
+{
+    ImageSelectorExchange exchange;
+    RunModal(dialog, exchange,
+             [&] { EXPECT_EQ(uitest::ClippedCaptions(*Control<QComboBox>("FilterComboBox1")), ""); });
+}
+
 TEST_F(FrmImageLoadTest, AHandedInFileOpensInSingleModeAndCancelWritesOnlyTheFlag)
 {
     const std::string dog = drives.Write("pics/dog.bmp", BmpBytes(40, 30, Red));
@@ -192,26 +199,31 @@ TEST_F(FrmImageLoadTest, AMissingPathOpensInSingleModeWhereTheListsWere)
     EXPECT_TRUE(second.Cancelled);
 }
 
+// A bitmap file of `left` colour in its first `split` columns and `right` in the others.
+std::string TwoColourBmp(int width, int height, int split, QRgb left, QRgb right)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, x < split ? left : right);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    image.save(&buffer, "BMP");
+    return bytes.toStdString();
+}
+
 // The preview box: what shows at a few points, for each drawing rule.
 TEST_F(FrmImageLoadTest, ThePreviewCentresFitsTilesAndMasks)
 {
     const QColor face = dialog.palette().color(QPalette::Button);
     const QColor red(Red);
     // The mask: black (image shows) on the left half, white (what is below shows) on the right.
-    QImage maskImage(40, 30, QImage::Format_RGB32);
-    maskImage.fill(Qt::white);
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 20; ++x)
-            maskImage.setPixel(x, y, 0xFF000000);
-    QByteArray maskBytes;
-    {
-        QBuffer buffer(&maskBytes);
-        maskImage.save(&buffer, "BMP");
-    }
+    drives.Write("pics/masked.bmp", BmpBytes(40, 30, Red));
+    drives.Write("pics/masked.msk", TwoColourBmp(40, 30, 20, 0x000000, 0xFFFFFF));
     drives.Write("pics/small.bmp", BmpBytes(40, 30, Red));
     drives.Write("pics/wide.bmp", BmpBytes(400, 200, Red));
-    drives.Write("pics/masked.bmp", BmpBytes(40, 30, Red));
-    drives.Write("pics/masked.msk", maskBytes.toStdString());
+    // Red where the preview box shows it tiled at its own size, blue beyond the box's width.
+    drives.Write("pics/panorama.bmp", TwoColourBmp(400, 60, 145, Red, 0x0000FF));
     drives.Write("pics/broken.bmp", "BM not a bitmap");
 
     struct Point {
@@ -228,6 +240,8 @@ TEST_F(FrmImageLoadTest, ThePreviewCentresFitsTilesAndMasks)
              Case{"small.bmp", false, {{72, 64, red}, {5, 5, face}, {140, 124, face}}},
              Case{"small.bmp", true, {{72, 64, red}, {5, 5, red}, {140, 124, red}}},
              Case{"wide.bmp", false, {{1, 64, red}, {143, 64, red}, {72, 5, face}}},
+             Case{"wide.bmp", true, {{1, 64, red}, {143, 64, red}, {72, 5, face}}},
+             Case{"panorama.bmp", true, {{72, 5, red}, {144, 5, red}, {144, 124, red}}},
              Case{"masked.bmp", false, {{60, 64, red}, {85, 64, faceOrRed}, {5, 5, face}}},
              Case{"broken.bmp", false, {{0, 0, Qt::black}, {144, 128, Qt::black}, {72, 64, face}}},
          }) {

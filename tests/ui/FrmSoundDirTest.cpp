@@ -46,6 +46,14 @@ SoundSelectorExchange Handed(const std::string& directory, bool on)
     return exchange;
 }
 
+TEST_F(FrmSoundDirTest, EveryFileTypeCaptionShowsWhole)
+{
+    SoundSelectorExchange exchange;
+    RunModal(dialog, exchange, [&] {
+        EXPECT_EQ(uitest::ClippedCaptions(*dialog.findChild<QComboBox*>("FilterComboBox1")), "");
+    });
+}
+
 TEST_F(FrmSoundDirTest, OkHandsBackTheFolderAndTheSelectedFileOnlyWhenItHoldsSounds)
 {
     drives.Folder("sounds");

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QThread>
 #include <algorithm>
@@ -67,6 +69,26 @@ bool ClickEntry(QAbstractItemView& view, const QString& name)
     view.scrollTo(index);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(index).center());
     return true;
+}
+
+std::string ClippedCaptions(QComboBox& box)
+{
+    QStringList clipped;
+    const int current = box.currentIndex();
+    for (int i = 0; i < box.count(); ++i) {
+        box.setCurrentIndex(i);
+        QStyleOptionComboBox option;
+        option.initFrom(&box);
+        option.editable = box.isEditable();
+        option.frame = box.hasFrame();
+        option.currentText = box.itemText(i);
+        const QRect field =
+            box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
+        if (box.fontMetrics().horizontalAdvance(box.itemText(i)) > field.width())
+            clipped << box.itemText(i);
+    }
+    box.setCurrentIndex(current);
+    return clipped.join('|').toStdString();
 }
 
 void PressKey(QWidget& widget, int key, int times)

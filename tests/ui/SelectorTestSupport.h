@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "tests/common/TempDir.h"
 
+#include <QComboBox>
 #include <QListView>
 #include <QTreeView>
 #include <QWidget>
@@ -21,6 +22,10 @@ QStringList Names(const QAbstractItemView& view);
 // Clicks the entry named `name` under the view's root (for a tree: anywhere in it), waiting for
 // the folder to be read first; false when it never shows.
 bool ClickEntry(QAbstractItemView& view, const QString& name);
+
+// The entries of a combo box that would show cut off as its current entry, joined by "|"; empty
+// when every entry fits.
+std::string ClippedCaptions(QComboBox& box);
 
 // Presses `key` on a widget `times` times.
 void PressKey(QWidget& widget, int key, int times = 1);

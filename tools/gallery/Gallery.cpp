@@ -4,6 +4,7 @@
 //   mirovane-gallery           lists the windows it knows
 //   mirovane-gallery NAME      shows NAME and ends when it closes
 //
+// The image selector prints what it hands back when it closes with OK.
 // When the window is on the screen it prints "NAME visible after N ms: window ID" to stdout.
 // The samples use a Windows directory of their own, so no setting of the user is read or written;
 // with $MIROVANE_WINDIR set they use that one.
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -54,14 +56,22 @@ struct Sample {
     saver::TDrawingObjects drawing;
 };
 
-// A folder of sample files in the Windows directory, for the file dialogs; a Windows-form path.
+// A folder of sample files in the Windows directory, for the file dialogs and the selectors; a
+// Windows-form path.
 std::string SampleFolder()
 {
     const QString folder = QString::fromStdString(platform::WindowsHostDirectory()) + "/My Documents";
     QDir().mkpath(folder);
-    for (const char* name : {"birthdays.txt", "jokes.txt", "messages.txt", "holiday.mrv", "pets.mrv"}) {
+    for (const char* name : {"birthdays.txt", "jokes.txt", "messages.txt", "holiday.mrv", "pets.mrv",
+                             "chime.wav", "theme.mid"}) {
         QFile file(folder + '/' + name);
         file.open(QIODevice::WriteOnly);
+    }
+    for (const auto& [name, color] :
+         {std::pair{"beach.bmp", Qt::darkCyan}, std::pair{"sunset.bmp", Qt::darkRed}}) {
+        QImage picture(120, 90, QImage::Format_RGB32);
+        picture.fill(color);
+        picture.save(folder + '/' + name);
     }
     return platform::ToWindowsPath(folder.toStdString()).value_or("");
 }
@@ -126,6 +136,11 @@ const std::vector<std::pair<std::string, std::function<QWidget*()>>>& Windows()
                  exchange.Kind = settings::ImageKind::BitmapFile;
                  exchange.MainImageTarget = true;
                  selector.ShowModal(exchange);
+                 // What OK hands back, for the end-to-end tests.
+                 if (!exchange.Cancelled)
+                     std::printf("TfrmImageLoad OK: %s, source mode %d, order %d\n", exchange.Path.c_str(),
+                                 exchange.SourceMode, exchange.Order);
+                 std::fflush(stdout);
              });
          }},
         {"TfrmSoundDir",
