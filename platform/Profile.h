@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/ProfileDocument.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -14,6 +17,12 @@ namespace platform {
 uint32_t GetPrivateProfileStringA(const std::string& section, const std::string& key,
                                   const std::string& defaultValue, char* buffer, uint32_t size,
                                   const std::string& fileName);
+
+// The same from a file loaded once (none: a file that could not be read, so every key is
+// missing), for callers that read many keys.
+uint32_t GetProfileString(const std::optional<ProfileDocument>& document, const std::string& section,
+                          const std::string& key, const std::string& defaultValue, char* buffer,
+                          uint32_t size);
 
 // Sets the value, keeping every other line of the file and their order; creates the file or
 // section when missing. Each call replaces the file in one atomic step; a ProfileDocument sets

@@ -162,12 +162,14 @@ bool TScrnSavSettings::Read()
     read.SoundErrorLine = std::move(SoundErrorLine);
     bool complete = true;
     std::vector<char> buffer(ValueBufferBytes);
+    // One reading of the file serves every key.
+    const std::optional<platform::ProfileDocument> document = platform::ProfileDocument::Load(IniFileName);
     for (const Entry& entry : Table()) {
         const std::string defaultValue = entry.kind == Kind::Scrambled
                                              ? Scramble(platform::Utf8ToAnsi(entry.defaultValue))
                                              : entry.defaultValue;
-        const uint32_t length = platform::GetPrivateProfileStringA(
-            IniSection, entry.key, defaultValue, buffer.data(), ValueBufferBytes, IniFileName);
+        const uint32_t length = platform::GetProfileString(document, IniSection, entry.key, defaultValue,
+                                                           buffer.data(), ValueBufferBytes);
         // The value ends at the first zero byte.
         const std::string value(buffer.data(), strnlen(buffer.data(), length));
         const bool cut = length == ValueBufferBytes - 1;
