@@ -5,6 +5,8 @@
 #include "saver/FrmFullScreen.h"
 #include "saver/Preview.h"
 #include "sound/FrmMID.h"
+#include "ui/ConfigurationObjects.h"
+#include "ui/FrmConfig.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -35,7 +37,13 @@ void RunSaver()
     frmFullScreen.close();
 }
 
-void RunConfiguration([[maybe_unused]] platform::WindowHandle owner) {}
+void RunConfiguration(platform::WindowHandle owner)
+{
+    ui::TConfigurationObjects objects;
+    ui::TfrmConfig frmConfig(
+        objects, [](ui::DesignerExchange&) {}, owner);
+    frmConfig.exec();
+}
 
 void RunPreview(platform::WindowHandle parent)
 {

@@ -12,12 +12,18 @@
 
 namespace platform {
 
-namespace {
-
 QColor ToQColor(ColorRef color)
 {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
+
+ColorRef ToColorRef(const QColor& color)
+{
+    return static_cast<ColorRef>(color.red()) | static_cast<ColorRef>(color.green()) << 8 |
+           static_cast<ColorRef>(color.blue()) << 16;
+}
+
+namespace {
 
 QPainter::CompositionMode Composition(CopyMode mode)
 {

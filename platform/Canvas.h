@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QRect>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,9 @@ class TMetafile;
 
 // Windows colour value 0x00BBGGRR.
 using ColorRef = uint32_t;
+
+QColor ToQColor(ColorRef color);
+ColorRef ToColorRef(const QColor& color);
 
 // Raster operations of block copies.
 enum class CopyMode : uint32_t { SrcCopy = 0x00CC0020, SrcAnd = 0x008800C6, SrcPaint = 0x00EE0086 };

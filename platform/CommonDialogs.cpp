@@ -1,5 +1,6 @@
 #include "platform/CommonDialogs.h"
 
+#include "platform/Canvas.h"
 #include "platform/DriveTable.h"
 #include "platform/MessageBox.h"
 
@@ -22,17 +23,6 @@ constexpr int SampleHeight = 90;
 QWidget* OwnerOf(QWidget* given)
 {
     return given ? given : CurrentModalOwner();
-}
-
-QColor ToQColor(uint32_t bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
-uint32_t ToColorRef(const QColor& color)
-{
-    return static_cast<uint32_t>(color.red()) | static_cast<uint32_t>(color.green()) << 8 |
-           static_cast<uint32_t>(color.blue()) << 16;
 }
 
 // Runs a dialog on the heap, so that an owner closing meanwhile takes the dialog with it.

@@ -33,11 +33,6 @@ constexpr const char* ImageFilter =
     "JPG files (*.jpg)|*.jpg;*.jpeg|GIF files (*.gif)|*.gif|Metafiles (*.wmf)|*.wmf|"
     "Enhanced Metafiles (*.emf)|*.emf|All files (*.*)|*.*";
 
-platform::ColorRef ToColorRef(const QColor& color)
-{
-    return static_cast<platform::ColorRef>(color.red() | color.green() << 8 | color.blue() << 16);
-}
-
 void ShowError(QWidget* owner, const std::string& caption, const std::string& text)
 {
     platform::ShowMessage(
@@ -221,7 +216,7 @@ void TfrmImageLoad::rdoSingleClick()
     if (file.empty()) {
         selection_.SetSize(pntImage->width(), pntImage->height());
         selection_.Canvas().FillRect(selection_.Image().rect(),
-                                     ToColorRef(palette().color(QPalette::Button)));
+                                     platform::ToColorRef(palette().color(QPalette::Button)));
         pntImage->update();
         return;
     }
@@ -244,7 +239,8 @@ void TfrmImageLoad::PaintSelection()
     selection_.SetSize(boxWidth, boxHeight);
     platform::TCanvas& canvas = selection_.Canvas();
     canvas.copyMode = platform::CopyMode::SrcCopy;
-    canvas.FillRect(QRect(0, 0, boxWidth, boxHeight), ToColorRef(palette().color(QPalette::Button)));
+    canvas.FillRect(QRect(0, 0, boxWidth, boxHeight),
+                    platform::ToColorRef(palette().color(QPalette::Button)));
 
     const std::string file = browser_->FileName();
     const bool directory = rdoDirectory->isChecked();
