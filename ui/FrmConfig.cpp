@@ -226,7 +226,7 @@ void TfrmConfig::CreateControls()
     cboBackgnd = new QComboBox(this);
     cboBackgnd->setObjectName("cboBackgnd");
     cboBackgnd->setToolTip("List of built-in backgrounds or load your own images");
-    cboBackgnd->setGeometry(105, 355, 113, 22);
+    cboBackgnd->setGeometry(105, 355, 128, 22);
     chkPassword = new QCheckBox("Password", this);
     chkPassword->setObjectName("chkPassword");
     chkPassword->setToolTip("Password Protect Your Preferences");
@@ -235,15 +235,15 @@ void TfrmConfig::CreateControls()
     btnTransitions = SpeedButton(this, "btnTransitions");
     btnTransitions->setToolTip("Select options to configure your screen saver");
     btnTransitions->setText("Preferences");
-    btnTransitions->setGeometry(230, 339, 129, 26);
+    btnTransitions->setGeometry(240, 339, 119, 26);
     btnSound = SpeedButton(this, "btnSound");
     btnSound->setToolTip("Select a directory full of sound files to use with your screen saver");
     btnSound->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
-    btnSound->setGeometry(230, 372, 62, 34);
+    btnSound->setGeometry(240, 372, 57, 34);
     btnHelp = SpeedButton(this, "btnHelp");
     btnHelp->setToolTip("Help file on using the Mirovane");
     btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    btnHelp->setGeometry(297, 372, 62, 34);
+    btnHelp->setGeometry(302, 372, 57, 34);
     for (QToolButton* button : {btnSound, btnHelp})
         button->setIconSize(QSize(24, 24));
 
@@ -253,10 +253,10 @@ void TfrmConfig::CreateControls()
     btnDesigner->setGeometry(8, 419, 89, 25);
     butOK = new QPushButton("OK", this);
     butOK->setObjectName("butOK");
-    butOK->setGeometry(200, 419, 75, 25);
+    butOK->setGeometry(195, 419, 80, 25);
     butCancel = new QPushButton("Cancel", this);
     butCancel->setObjectName("butCancel");
-    butCancel->setGeometry(284, 419, 75, 25);
+    butCancel->setGeometry(279, 419, 80, 25);
     // No default button: Enter in a message edit refreshes the preview and closes nothing.
     for (QPushButton* button : {btnDesigner, butOK, butCancel})
         button->setAutoDefault(false);

@@ -87,8 +87,7 @@ void TfrmConfig::CheckStoredMainImage()
             imaging::LoadResourceMetafile("folder", drawing.MainMetafile);
             pntImage->setToolTip(QString::fromStdString(path));
         } else {
-            settings_.FileType = ImageKind::None;
-            settings_.ImageListNo = 0;
+            fallBackToNone();
             settings_.MainSingleFileOrDirectory = SourceMode::BuiltInOrNone;
             ShowMissing("directory", path);
         }
@@ -141,8 +140,8 @@ void TfrmConfig::CheckStoredBackground()
             TakeBackgroundPalette();
             pntBackgrnd->setToolTip(QString::fromStdString(path));
         } else {
-            settings_.BackgroundFileType = ImageKind::None;
-            settings_.BackgroundImageListNo = 0;
+            // The list shows "None" as it does for a missing file.
+            fallBackToNone();
             settings_.BKSingleFileOrDirectory = SourceMode::BuiltInOrNone;
             ShowMissing("directory", path);
         }
