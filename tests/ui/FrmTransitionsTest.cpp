@@ -194,6 +194,14 @@ TEST_F(FrmTransitionsTest, TheDelayTakesDigitsOnlyAndAnEmptyOneIsZero)
     EXPECT_TRUE(drives.messages.requests().empty());
 }
 
+TEST_F(FrmTransitionsTest, ALongerDelayFromTheSettingsFileSurvivesOk)
+{
+    TransitionsExchange exchange = Handed();
+    exchange.Delay = 86400;
+    uitest::RunModal(dialog, exchange, [&] { Click(dialog, "btnOK"); });
+    EXPECT_EQ(exchange.Delay, 86400u);
+}
+
 TEST_F(FrmTransitionsTest, APastedDelayThatIsNoNumberKeepsTheDialogOpenAndWritesNothing)
 {
     TransitionsExchange exchange = Handed();
