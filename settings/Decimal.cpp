@@ -16,4 +16,9 @@ std::optional<int64_t> ParseDecimal(std::string_view text, int64_t min, int64_t 
     return value;
 }
 
+std::string NotAnIntegerMessage(std::string_view text)
+{
+    return "'" + std::string(text) + "' is not a valid integer value.";
+}
+
 } // namespace settings

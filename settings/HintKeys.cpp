@@ -18,7 +18,7 @@ bool HintSwitch(const std::string& key)
     const auto number =
         ParseDecimal(text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     if (!number)
-        throw EConvertError("'" + std::string(text) + "' is not a valid integer value.");
+        throw EConvertError(NotAnIntegerMessage(text));
     return (*number & 0xFF) != 0;
 }
 

@@ -24,10 +24,11 @@ public:
     // Cancel empties it.
     void ShowModal(PasswordExchange& exchange);
 
+    // Esc counts as Cancel, so that it never passes the verify prompt.
+    void reject() override;
+
 protected:
-    void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormCreate();
@@ -37,6 +38,7 @@ private:
     void btnCancelClick();
     void SetupOK();
     void VerifyOK();
+    // Shows an input error and puts the focus back into the first edit.
     void RefuseInput(const char* message);
 
     QLabel* lblPassword;

@@ -3,6 +3,7 @@
 #include "ui/Exchanges.h"
 
 #include <QDialog>
+#include <array>
 
 class QCheckBox;
 class QGroupBox;
@@ -30,6 +31,8 @@ protected:
 
 private:
     void FormCreate();
+    // The fill styles' radio buttons in the order of their stored numbers.
+    std::array<QRadioButton*, 3> FillStyleButtons() const;
     void chkTransitionsClick();
     void chkSoundDirClick();
     void scrTransSpeedChange(int position);

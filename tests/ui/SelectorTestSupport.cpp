@@ -1,7 +1,9 @@
 #include "tests/ui/SelectorTestSupport.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -88,6 +90,25 @@ std::string ClippedCaptions(QComboBox& box)
             clipped << box.itemText(i);
     }
     box.setCurrentIndex(current);
+    return clipped.join('|').toStdString();
+}
+
+std::string ClippedControls(QWidget& window)
+{
+    QStringList clipped;
+    const auto check = [&](QWidget* control, bool wraps) {
+        if (!control->isVisible())
+            return;
+        const QSize needed = control->sizeHint();
+        const bool fits = wraps ? control->height() >= control->heightForWidth(control->width())
+                                : control->width() >= needed.width() && control->height() >= needed.height();
+        if (!fits)
+            clipped << control->objectName();
+    };
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        check(button, false);
+    for (QLabel* label : window.findChildren<QLabel*>())
+        check(label, label->wordWrap());
     return clipped.join('|').toStdString();
 }
 

@@ -27,6 +27,10 @@ bool ClickEntry(QAbstractItemView& view, const QString& name);
 // when every entry fits.
 std::string ClippedCaptions(QComboBox& box);
 
+// The names of a window's visible buttons and labels that show smaller than their text needs,
+// joined by "|"; empty when every caption shows whole.
+std::string ClippedControls(QWidget& window);
+
 // Presses `key` on a widget `times` times.
 void PressKey(QWidget& widget, int key, int times = 1);
 

@@ -22,7 +22,9 @@
 #include "ui/FrmHelpViewer.h"
 #include "ui/FrmHint.h"
 #include "ui/FrmImageLoad.h"
+#include "ui/FrmPassSetup.h"
 #include "ui/FrmSoundDir.h"
+#include "ui/FrmTransitions.h"
 #include "ui/HelpFile.h"
 #include "ui/HintWindows.h"
 
@@ -152,6 +154,34 @@ const std::vector<std::pair<std::string, std::function<QWidget*()>>>& Windows()
                  exchange.SoundDirectory = SampleFolder();
                  exchange.SoundOn = true;
                  selector.ShowModal(exchange);
+             });
+         }},
+        {"TfrmTransitions",
+         [] {
+             return Modal([] {
+                 ui::TransitionsExchange exchange;
+                 exchange.TransitionsOn = exchange.SoundOn = true;
+                 exchange.Delay = 10;
+                 exchange.FillStyle = 1;
+                 exchange.Speed = 2;
+                 exchange.SoundDirectory = SampleFolder();
+                 ui::TfrmTransitions().ShowModal(exchange);
+             });
+         }},
+        {"TfrmPassSetup",
+         [] {
+             return Modal([] {
+                 ui::PasswordExchange exchange = ui::FillPasswordSetup();
+                 ui::TfrmPassSetup().ShowModal(exchange);
+             });
+         }},
+        {"TfrmPassSetupVerify",
+         [] {
+             return Modal([] {
+                 settings::TScrnSavSettings settings;
+                 settings.SetPassword("sample");
+                 ui::PasswordExchange exchange = ui::FillPasswordVerify(settings);
+                 ui::TfrmPassSetup().ShowModal(exchange);
              });
          }},
         {"FontDialog", [] { return Modal([] {
