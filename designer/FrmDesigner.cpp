@@ -177,6 +177,8 @@ TfrmDesigner::TfrmDesigner(ui::TConfigurationObjects& objects, QWidget* parent)
         cboBackgnd->addItem(Q(item));
     cboImages->setCurrentIndex(0);
     cboBackgnd->setCurrentIndex(0);
+    // Photos show upright, as the saver shows them by default.
+    settings_.HonourPhotoOrientation = 1;
     ApplyScreen(settings_, design_.Current());
     RefreshControls();
 }

@@ -105,7 +105,9 @@ void ShowDesigner()
     settings::DisableHint(settings::HintScreenDesignerMessage);
     ui::TConfigurationObjects objects;
     designer::TfrmDesigner window(objects);
-    ui::DesignerExchange exchange{.DesignerActive = true, .LastDesignPath = SampleDesign()};
+    ui::DesignerExchange exchange;
+    exchange.DesignerActive = true;
+    exchange.LastDesignPath = SampleDesign();
     window.ShowModal(exchange);
     std::printf("TfrmDesigner closed: designer %s, path %s, random %d, sounds %d\n",
                 exchange.DesignerActive ? "on" : "off", exchange.LastDesignPath.c_str(),
