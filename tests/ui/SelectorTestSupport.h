@@ -43,6 +43,8 @@ public:
     std::filesystem::path d() const { return dir_ / "d"; }
     // Writes a file under C:, making its folders; gives its Windows-form path.
     std::string Write(const std::string& relative, const std::string& bytes) const;
+    // The bytes of a file under C:.
+    std::string Read(const std::string& relative) const { return dir_.read("c/" + relative); }
     // Makes a folder under C:; gives its Windows-form path.
     std::string Folder(const std::string& relative) const;
 

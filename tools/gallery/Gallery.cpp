@@ -9,6 +9,7 @@
 // The samples use a Windows directory of their own, so no setting of the user is read or written;
 // with $MIROVANE_WINDIR set they use that one.
 #include "designer/DesignerHints.h"
+#include "designer/FrmDesigner.h"
 #include "designer/FrmFullScreenView.h"
 #include "designer/FrmMove.h"
 #include "imaging/ImageLoading.h"
@@ -17,8 +18,10 @@
 #include "platform/DriveTable.h"
 #include "platform/Screen.h"
 #include "saver/compose/DrawingObjects.h"
+#include "settings/HintKeys.h"
 #include "settings/ScrnSavSettings.h"
 #include "sound/FrmMID.h"
+#include "ui/ConfigurationObjects.h"
 #include "ui/FrmHelpViewer.h"
 #include "ui/FrmHint.h"
 #include "ui/FrmImageLoad.h"
@@ -78,6 +81,42 @@ std::string SampleFolder()
     return platform::ToWindowsPath(folder.toStdString()).value_or("");
 }
 
+// A design of two screens in the sample folder, the first with clip art, a tile and both
+// messages; a Windows-form path.
+std::string SampleDesign()
+{
+    designer::TScreenDesign design;
+    designer::TScreenRec& first = design.Current();
+    first.MainImage = "dogrun";
+    first.MainFileType = settings::ImageKind::BuiltIn;
+    first.MainListIndex = 19;
+    first.BackImage = "back7";
+    first.BackFileType = settings::ImageKind::BuiltIn;
+    first.BackListIndex = 9;
+    first.TopText = "Happy Birthday!";
+    first.BottomText = "From all of us";
+    design.AddScreen();
+    design.Current().TopText = "See you soon";
+    design.SaveDesign(SampleFolder() + "\\sample.mrv");
+    return design.DesignPath;
+}
+
+// Shows the Screen Designer on the sample design until it closes, then prints what it hands back.
+void ShowDesigner()
+{
+    settings::DisableHint(settings::HintScreenDesignerMessage);
+    ui::TConfigurationObjects objects;
+    designer::TfrmDesigner window(objects);
+    ui::DesignerExchange exchange;
+    exchange.DesignerActive = true;
+    exchange.LastDesignPath = SampleDesign();
+    window.ShowModal(exchange);
+    std::printf("TfrmDesigner closed: designer %s, path %s, random %d, sounds %d\n",
+                exchange.DesignerActive ? "on" : "off", exchange.LastDesignPath.c_str(),
+                exchange.DesignRandom, int(exchange.DesignSounds));
+    std::fflush(stdout);
+}
+
 // Runs a modal window (a common dialog) once the event loop runs, and ends the program after it.
 QWidget* Modal(std::function<void()> show)
 {
@@ -100,6 +139,7 @@ const std::vector<std::pair<std::string, std::function<QWidget*()>>>& Windows()
         {"TfrmUsingSD", [] { return new ui::TfrmHint(designer::UsingSDHint()); }},
         {"TfrmRunningDesigner", [] { return new ui::TfrmHint(designer::RunningDesignerHint()); }},
         {"TfrmMove", [] { return new designer::TfrmMove(5, 3); }},
+        {"TfrmDesigner", [] { return Modal(ShowDesigner); }},
         {"TfrmFullScreenView",
          [] {
              static Sample sample;
