@@ -1,5 +1,6 @@
 #include "app/RunModes.h"
 
+#include "designer/FrmDesigner.h"
 #include "platform/ForeignWindow.h"
 #include "platform/TerminationSignals.h"
 #include "saver/FrmFullScreen.h"

@@ -15,9 +15,9 @@ settings::TScrnSavSettings StoredSettings();
 // window closes. Ends at once when another saver runs.
 void RunSaver();
 
-// Modes 1 and 2: `TfrmConfig` as the main window, owned by `owner` unless it is 0, then
-// `TfrmMID`, `TfrmImageLoad`, `TfrmSoundDir` and `TfrmDesigner`; the message loop until the main
-// window closes.
+// Modes 1 and 2: the objects the configuration windows share (`TfrmMID`, `TfrmImageLoad`,
+// `TfrmSoundDir`), `TfrmConfig` as the main window, owned by `owner` unless it is 0, and
+// `TfrmDesigner`; the message loop until the main window closes.
 void RunConfiguration(platform::WindowHandle owner);
 
 // Mode 4: the preview inside the window `parent`, until that window is destroyed or closed.

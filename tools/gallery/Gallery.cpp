@@ -22,6 +22,7 @@
 #include "settings/ScrnSavSettings.h"
 #include "sound/FrmMID.h"
 #include "ui/ConfigurationObjects.h"
+#include "ui/FrmConfig.h"
 #include "ui/FrmHelpViewer.h"
 #include "ui/FrmHint.h"
 #include "ui/FrmImageLoad.h"
@@ -117,6 +118,14 @@ void ShowDesigner()
     std::fflush(stdout);
 }
 
+// Shows Quick Setup on the settings of the gallery's Windows directory, without its intro hint.
+void ShowQuickSetup()
+{
+    settings::DisableHint(settings::HintIntroMessage);
+    ui::TConfigurationObjects objects;
+    ui::TfrmConfig(objects, [](ui::DesignerExchange&) {}).exec();
+}
+
 // Runs a modal window (a common dialog) once the event loop runs, and ends the program after it.
 QWidget* Modal(std::function<void()> show)
 {
@@ -139,6 +148,7 @@ const std::vector<std::pair<std::string, std::function<QWidget*()>>>& Windows()
         {"TfrmUsingSD", [] { return new ui::TfrmHint(designer::UsingSDHint()); }},
         {"TfrmRunningDesigner", [] { return new ui::TfrmHint(designer::RunningDesignerHint()); }},
         {"TfrmMove", [] { return new designer::TfrmMove(5, 3); }},
+        {"TfrmConfig", [] { return Modal(ShowQuickSetup); }},
         {"TfrmDesigner", [] { return Modal(ShowDesigner); }},
         {"TfrmFullScreenView",
          [] {
