@@ -46,6 +46,20 @@ QIcon FontIcon()
     return QIcon(pixmap);
 }
 
+QIcon HelpIcon()
+{
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(22);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::red);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("?"));
+    return QIcon(pixmap);
+}
+
 QIcon ColourIcon()
 {
     QPixmap pixmap = Blank();

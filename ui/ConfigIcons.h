@@ -14,6 +14,8 @@ QIcon AlignmentIcon(int position);
 QIcon FontIcon();
 // Four coloured squares, for the colour buttons.
 QIcon ColourIcon();
+// A red question mark, for the help button.
+QIcon HelpIcon();
 // A page, for the text-file buttons.
 QIcon TextFileIcon(const QStyle& style);
 // A screen, for the Designer button.

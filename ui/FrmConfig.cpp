@@ -242,7 +242,7 @@ void TfrmConfig::CreateControls()
     btnSound->setGeometry(240, 372, 57, 34);
     btnHelp = SpeedButton(this, "btnHelp");
     btnHelp->setToolTip("Help file on using the Mirovane");
-    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    btnHelp->setIcon(HelpIcon());
     btnHelp->setGeometry(302, 372, 57, 34);
     for (QToolButton* button : {btnSound, btnHelp})
         button->setIconSize(QSize(24, 24));
