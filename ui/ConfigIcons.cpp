@@ -10,11 +10,25 @@ namespace {
 
 constexpr int IconSize = 16;
 
-QPixmap Blank()
+QPixmap Blank(int size = IconSize)
 {
-    QPixmap pixmap(IconSize, IconSize);
+    QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     return pixmap;
+}
+
+// One bold character that fills the icon.
+QIcon LetterIcon(const char* letter, const char* family, const QColor& colour, int size)
+{
+    QPixmap pixmap = Blank(size);
+    QPainter painter(&pixmap);
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(size - 2);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::fromLatin1(letter));
+    return QIcon(pixmap);
 }
 
 } // namespace
@@ -35,29 +49,12 @@ QIcon AlignmentIcon(int position)
 
 QIcon FontIcon()
 {
-    QPixmap pixmap = Blank();
-    QPainter painter(&pixmap);
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(15);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("A"));
-    return QIcon(pixmap);
+    return LetterIcon("A", "Times New Roman", Qt::black, IconSize);
 }
 
 QIcon HelpIcon()
 {
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(22);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::red);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("?"));
-    return QIcon(pixmap);
+    return LetterIcon("?", "Arial", Qt::red, 24);
 }
 
 QIcon ColourIcon()
@@ -65,9 +62,8 @@ QIcon ColourIcon()
     QPixmap pixmap = Blank();
     QPainter painter(&pixmap);
     const QColor colours[] = {Qt::red, Qt::yellow, Qt::blue, Qt::green};
-    for (int square = 0; square < 4; ++square) {
+    for (int square = 0; square < 4; ++square)
         painter.fillRect(QRect(1 + 7 * (square % 2), 1 + 7 * (square / 2), 7, 7), colours[square]);
-    }
     painter.setPen(Qt::black);
     painter.drawRect(1, 1, 13, 13);
     return QIcon(pixmap);

@@ -355,6 +355,56 @@ TEST_F(FrmConfigTest, TheFontDialogStartsFromTheMessageAndItsAnswerReachesTheEdi
     EXPECT_EQ(s.TopFont, "Arial");
 }
 
+TEST_F(FrmConfigTest, PreferencesCopiesTheDialogsValuesBackWithoutRecomposing)
+{
+    Open();
+    const QImage before = Composition();
+    // The box goes on and OK keeps it, then off and Cancel drops that.
+    for (const auto& [button, sizeBitmaps] : {std::pair{"btnOK", 1}, std::pair{"btnCancel", 1}}) {
+        QObject scope;
+        test::WhenModal(&scope, [button](QWidget* dialog) {
+            auto* box = dialog->findChild<QCheckBox*>("chkSizeBitmaps");
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+            QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
+        });
+        Click("btnTransitions");
+        EXPECT_EQ(window->Settings().SizeBitmap, sizeBitmaps) << button;
+    }
+    EXPECT_EQ(Composition(), before);
+}
+
+TEST_F(FrmConfigTest, ATextFileOfMessagesComesAfterItsHint)
+{
+    const struct {
+        const char* value;
+        bool hint;
+        bool dialog;
+    } cases[] = {{"0", false, true}, {"1", true, true}, {"x", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        WriteIni(std::string("Show Intro Message=0\nShow Textload=") + c.value + "\n");
+        platform::MessageRecorder messages;
+        platform::DialogRecorder files;
+        files.answerFile("C:\\msgs\\jokes.txt");
+        Open();
+        QObject scope;
+        QString shown;
+        test::WhenModal(&scope, [&](QWidget* hint) {
+            shown = hint->objectName();
+            hint->close();
+        });
+        Click("btnBottomTxt");
+        EXPECT_EQ(shown, c.hint ? "TfrmTextLoad" : "");
+        EXPECT_EQ(messages.requests().size(), c.dialog ? 0u : 1u);
+        ASSERT_EQ(files.fileRequests().size(), c.dialog ? 1u : 0u);
+        if (!c.dialog)
+            continue;
+        EXPECT_EQ(files.fileRequests()[0].filter, "Text files (*.TXT)|*.txt|All files (*.*)|*.*");
+        EXPECT_EQ(Edit("edtBottom")->text(), "C:\\msgs\\jokes.txt");
+        EXPECT_EQ(window->Settings().BottomMessage, "C:\\msgs\\jokes.txt");
+    }
+}
+
 TEST_F(FrmConfigTest, AfterTheSoundSelectorEvenCancelSwitchesSoundOn)
 {
     Store([](TScrnSavSettings& s) { s.SoundDirectory = "C:\\no such sounds"; });
