@@ -94,7 +94,7 @@ void NextScreenToTwelveMegapixelJpeg(benchmark::State& state)
         auto* preview = fixture->window.findChild<QWidget*>("pntPreview");
         for (auto _ : state) {
             state.PauseTiming();
-            current->setText("50");
+            current->setText("5");
             QTest::keyClick(current, Qt::Key_0);
             state.ResumeTiming();
             QTest::mouseClick(next, Qt::LeftButton);
