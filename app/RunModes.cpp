@@ -41,8 +41,12 @@ void RunSaver()
 void RunConfiguration(platform::WindowHandle owner)
 {
     ui::TConfigurationObjects objects;
+    designer::TfrmDesigner* frmDesigner = nullptr;
     ui::TfrmConfig frmConfig(
-        objects, [](ui::DesignerExchange&) {}, owner);
+        objects, [&frmDesigner](ui::DesignerExchange& exchange) { frmDesigner->ShowModal(exchange); }, owner);
+    // Created once, over the window whose Designer button shows it.
+    designer::TfrmDesigner designerWindow(objects, &frmConfig);
+    frmDesigner = &designerWindow;
     frmConfig.exec();
 }
 
