@@ -3,33 +3,11 @@
 #include "tests/app/RunProgram.h"
 #include "tests/e2e/SaverSession.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string Contents(const std::filesystem::path& file)
-{
-    std::ostringstream text;
-    text << std::ifstream(file).rdbuf();
-    return text.str();
-}
-
-// Whether the screen shows the snapshot, but for the edges of letters, which the display's font
-// settings may smooth another way: 99 of 100 pixels alike.
-bool Resembles(const QImage& screen, const QImage& snapshot)
-{
-    if (screen.size() != snapshot.size())
-        return false;
-    int differing = 0;
-    for (int y = 0; y < screen.height(); ++y)
-        for (int x = 0; x < screen.width(); ++x)
-            differing += screen.pixel(x, y) != snapshot.pixel(x, y);
-    return differing * 100 < screen.width() * screen.height();
-}
 
 // Places in the designer window at the default size.
 struct Place {
@@ -42,18 +20,20 @@ constexpr Place MainImages{"485", "187"};
 constexpr Place Backgrounds{"485", "212"};
 constexpr Place AddScreen{"96", "237"};
 
-// A person builds a design of three screens in the Screen Designer with the mouse and the keyboard,
-// saves it through the save dialog and closes the window; with designer mode on, the saver then
-// shows the three screens in their order, each as the saver's own snapshot of it.
+// A person opens the Screen Designer from Quick Setup, builds a design of three screens with the
+// mouse and the keyboard, saves it through the save dialog, closes the window and presses OK; the
+// saver then shows the three screens in their order, each as the saver's own snapshot of it.
 TEST(Designer, BuildsADesignThatTheSaverPlaysInOrder)
 {
     test::SaverSession session;
     if (!session.running())
         GTEST_SKIP() << "Xvfb is not available";
-    settings::DisableHint(settings::HintScreenDesignerRun);
-    const std::filesystem::path output = session.windowsDir() / "exchange.txt";
-    test::RunningProgram gallery(
-        "sh", {"-c", std::string("exec \"$0\" TfrmDesigner >\"$1\""), MIROVANE_GALLERY, output.string()});
+    for (const char* hint :
+         {settings::HintIntroMessage, settings::HintScreenDesignerMessage, settings::HintScreenDesignerRun})
+        settings::DisableHint(hint);
+    test::RunningProgram quickSetup(std::vector<std::string>{});
+    session.Xdotool({"search", "--sync", "--onlyvisible", "--name", "Quick Setup", "mousemove", "--window",
+                     "%1", "52", "431", "click", "1"});
 
     const auto at = [&](Place place, std::vector<std::string> then) {
         std::vector<std::string> arguments{
@@ -65,7 +45,7 @@ TEST(Designer, BuildsADesignThatTheSaverPlaysInOrder)
         if (!then.empty())
             session.Xdotool(then);
     };
-    // The gallery opens its sample design; File, New starts an empty one.
+    // File, New switches designer mode on.
     at({"130", "120"}, {"key", "ctrl+n"});
     at(Delay, {"key", "ctrl+a", "type", "1"});
     at(TopMessage, {"type", "ONE"});
@@ -87,17 +67,16 @@ TEST(Designer, BuildsADesignThatTheSaverPlaysInOrder)
     ASSERT_TRUE(test::WaitUntil([&] { return std::filesystem::exists(design); }, 10s)) << "nothing was saved";
     EXPECT_EQ(std::filesystem::file_size(design), 3u * 2616);
     at({"130", "120"}, {"key", "ctrl+q"});
-    ASSERT_EQ(gallery.waitExit(10s), 0);
-    const std::string windowsPath = platform::ToWindowsPath(design.string()).value_or("?");
-    EXPECT_NE(Contents(output).find("TfrmDesigner closed: designer on, path " + windowsPath),
-              std::string::npos)
-        << Contents(output);
+    session.Xdotool({"search", "--sync", "--onlyvisible", "--name", "Quick Setup", "mousemove", "--window",
+                     "%1", "234", "431", "click", "1"});
+    ASSERT_EQ(quickSetup.waitExit(10s), 0);
 
     settings::TScrnSavSettings stored;
-    stored.Read();
-    stored.ScreenDesignerOnOff = 1;
-    stored.ScreenDesignerFilePath = windowsPath;
-    stored.ScreenDesignRandom = 0;
+    ASSERT_TRUE(stored.Read());
+    EXPECT_EQ(stored.ScreenDesignerOnOff, 1);
+    EXPECT_EQ(stored.ScreenDesignerFilePath, platform::ToWindowsPath(design.string()).value_or("?"));
+    EXPECT_EQ(stored.ScreenDesignRandom, 0);
+    // Screens without transitions, so that each shows whole at once.
     stored.TransOnOff = 0;
     session.WriteSettings(stored);
     std::vector<QImage> screens;
@@ -119,7 +98,7 @@ TEST(Designer, BuildsADesignThatTheSaverPlaysInOrder)
         [&] {
             const QImage screen = session.Screenshot().convertToFormat(QImage::Format_RGB32);
             for (int i = 0; i < 3; ++i)
-                if (Resembles(screen, screens[size_t(i)]) && (seen.empty() || seen.back() != i + 1))
+                if (test::Resembles(screen, screens[size_t(i)]) && (seen.empty() || seen.back() != i + 1))
                     seen.push_back(i + 1);
             return seen.size() >= 4;
         },

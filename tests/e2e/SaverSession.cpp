@@ -82,22 +82,46 @@ QImage SaverSession::Screenshot(unsigned long window) const
     return image;
 }
 
-bool SaverSession::FullScreenWindowShown() const
+std::vector<unsigned long> SaverSession::ViewableTopLevels() const
 {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
-        return false;
-    bool shown = false;
-    for (unsigned i = 0; i < count && !shown; ++i) {
+        return {};
+    std::vector<unsigned long> viewable;
+    for (unsigned i = 0; i < count; ++i) {
         XWindowAttributes attributes{};
-        shown = XGetWindowAttributes(display_, children[i], &attributes) &&
-                attributes.map_state == IsViewable && attributes.width == DisplayWidth(display_, 0) &&
-                attributes.height == DisplayHeight(display_, 0);
+        if (XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable)
+            viewable.push_back(children[i]);
     }
     XFree(children);
-    return shown;
+    return viewable;
+}
+
+bool SaverSession::FullScreenWindowShown() const
+{
+    for (const Window window : ViewableTopLevels()) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display_, window, &attributes) &&
+            attributes.width == DisplayWidth(display_, 0) && attributes.height == DisplayHeight(display_, 0))
+            return true;
+    }
+    return false;
+}
+
+unsigned long SaverSession::ShownWindow(const std::string& title) const
+{
+    for (const Window window : ViewableTopLevels()) {
+        char* name = nullptr;
+        const bool named = XFetchName(display_, window, &name) && name;
+        const bool found = named && std::string(name) == title;
+        if (name)
+            XFree(name);
+        if (found)
+            return window;
+    }
+    return 0;
 }
 
 unsigned long SaverSession::CreateWindow(int x, int y, int width, int height, unsigned long pixel) const
@@ -155,6 +179,19 @@ int CountPixels(const QImage& image, const QRect& area, QRgb color)
         for (int x = inside.left(); x <= inside.right(); ++x)
             count += (image.pixel(x, y) & 0xFFFFFF) == color;
     return count;
+}
+
+bool Resembles(const QImage& picture, const QImage& other)
+{
+    if (picture.isNull() || picture.size() != other.size())
+        return false;
+    const QImage a = picture.convertToFormat(QImage::Format_RGB32);
+    const QImage b = other.convertToFormat(QImage::Format_RGB32);
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing * 100 < a.width() * a.height();
 }
 
 bool ShowsCheckableScreen(const QImage& image)

@@ -40,11 +40,15 @@ public:
 
     // Whether a viewable top-level window covers the whole screen.
     bool FullScreenWindowShown() const;
+    // The viewable top-level window of that title; 0 when none shows.
+    unsigned long ShownWindow(const std::string& title) const;
 
     // A mapped top-level window of the given size and colour at (x, y), made by the test.
     unsigned long CreateWindow(int x, int y, int width, int height, unsigned long pixel) const;
 
 private:
+    std::vector<unsigned long> ViewableTopLevels() const;
+
     XServer server_;
     ScopedWindowsDir windowsDir_;
     // The single-instance marker of its own, so that tests running side by side never meet.
@@ -70,5 +74,9 @@ bool ShowsCheckableScreen(const QImage& image);
 
 // Counts the pixels of one colour (0xRRGGBB) in `area`.
 int CountPixels(const QImage& image, const QRect& area, QRgb color);
+
+// Whether two pictures of one size are alike but for the edges of letters, which the display's
+// font settings may smooth another way, a text caret or a focus frame: 99 of 100 pixels alike.
+bool Resembles(const QImage& picture, const QImage& other);
 
 } // namespace test
