@@ -10,15 +10,15 @@ namespace {
 using namespace std::chrono_literals;
 
 // Places in the designer window at the default size.
-struct Place {
-    const char* x;
-    const char* y;
-};
+using test::Place;
 constexpr Place Delay{"565", "58"};
 constexpr Place TopMessage{"427", "109"};
 constexpr Place MainImages{"485", "187"};
 constexpr Place Backgrounds{"485", "212"};
 constexpr Place AddScreen{"96", "237"};
+// And in Quick Setup.
+constexpr Place DesignerButton{"52", "431"};
+constexpr Place QuickSetupOk{"234", "431"};
 
 // A person opens the Screen Designer from Quick Setup, builds a design of three screens with the
 // mouse and the keyboard, saves it through the save dialog, closes the window and presses OK; the
@@ -32,14 +32,10 @@ TEST(Designer, BuildsADesignThatTheSaverPlaysInOrder)
          {settings::HintIntroMessage, settings::HintScreenDesignerMessage, settings::HintScreenDesignerRun})
         settings::DisableHint(hint);
     test::RunningProgram quickSetup(std::vector<std::string>{});
-    session.Xdotool({"search", "--sync", "--onlyvisible", "--name", "Quick Setup", "mousemove", "--window",
-                     "%1", "52", "431", "click", "1"});
+    session.Click("Quick Setup", DesignerButton);
 
     const auto at = [&](Place place, std::vector<std::string> then) {
-        std::vector<std::string> arguments{
-            "search", "--sync", "--onlyvisible", "--name", "^Screen Designer", "mousemove", "--window", "%1",
-            place.x,  place.y,  "click",         "1"};
-        session.Xdotool(arguments);
+        session.Click("^Screen Designer", place);
         // Keys go to the focused window, not to the one found: a window that a key closes must
         // not take the key's release with it.
         if (!then.empty())
@@ -67,8 +63,7 @@ TEST(Designer, BuildsADesignThatTheSaverPlaysInOrder)
     ASSERT_TRUE(test::WaitUntil([&] { return std::filesystem::exists(design); }, 10s)) << "nothing was saved";
     EXPECT_EQ(std::filesystem::file_size(design), 3u * 2616);
     at({"130", "120"}, {"key", "ctrl+q"});
-    session.Xdotool({"search", "--sync", "--onlyvisible", "--name", "Quick Setup", "mousemove", "--window",
-                     "%1", "234", "431", "click", "1"});
+    session.Click("Quick Setup", QuickSetupOk);
     ASSERT_EQ(quickSetup.waitExit(10s), 0);
 
     settings::TScrnSavSettings stored;

@@ -12,10 +12,7 @@ using namespace std::chrono_literals;
 constexpr const char* QuickSetup = "Mirovane  Quick Setup   Ver. 1.8.3";
 
 // Places in the Quick Setup window and in the transitions dialog at their default sizes.
-struct Place {
-    const char* x;
-    const char* y;
-};
+using test::Place;
 constexpr Place MainImages{"80", "170"};
 constexpr Place TopMessage{"184", "265"};
 constexpr Place Backgrounds{"150", "366"};
@@ -35,12 +32,6 @@ struct QuickSetupRun {
             {"search", "--sync", "--onlyvisible", "--name", "^Helpful Hint", "windowfocus", "--sync"});
         session.Xdotool({"key", "Return"});
         session.Xdotool({"search", "--sync", "--onlyvisible", "--name", QuickSetup});
-    }
-
-    void Click(const char* window, Place place) const
-    {
-        session.Xdotool({"search", "--sync", "--onlyvisible", "--name", window, "mousemove", "--window", "%1",
-                         place.x, place.y, "click", "1"});
     }
 
     // The window as it shows, with the pointer away so that no tooltip covers it.
@@ -76,23 +67,23 @@ TEST(QuickSetup, ChoicesMadeWithMouseAndKeysAreWhatTheSaverAndTheNextRunShow)
     QImage chosen;
     {
         QuickSetupRun run(session);
-        run.Click(QuickSetup, MainImages);
+        session.Click(QuickSetup, MainImages);
         session.Xdotool({"key", "Down"});
         session.Xdotool({"key", "alt+Down", "sleep", "0.5", "key", "Home", "Down", "Return"});
-        run.Click("Image or Directory Selector", FirstFile);
+        session.Click("Image or Directory Selector", FirstFile);
         session.Xdotool({"key", "Return"});
-        run.Click(QuickSetup, Backgrounds);
+        session.Click(QuickSetup, Backgrounds);
         session.Xdotool({"key", "Down"});
-        run.Click(QuickSetup, TopMessage);
+        session.Click(QuickSetup, TopMessage);
         session.Xdotool({"key", "ctrl+a", "type", "HELLO WORLD"});
         session.Xdotool({"key", "Return"});
-        run.Click(QuickSetup, PreferencesButton);
-        run.Click("Screen Saver Preferences", SlowerSpeed);
-        run.Click("Screen Saver Preferences", SlowerSpeed);
-        run.Click("Screen Saver Preferences", RandomBackgrounds);
-        run.Click("Screen Saver Preferences", TransitionsOk);
+        session.Click(QuickSetup, PreferencesButton);
+        session.Click("Screen Saver Preferences", SlowerSpeed);
+        session.Click("Screen Saver Preferences", SlowerSpeed);
+        session.Click("Screen Saver Preferences", RandomBackgrounds);
+        session.Click("Screen Saver Preferences", TransitionsOk);
         chosen = run.Picture();
-        run.Click(QuickSetup, OkButton);
+        session.Click(QuickSetup, OkButton);
         ASSERT_EQ(run.program.waitExit(10s), 0);
     }
 
@@ -120,7 +111,7 @@ TEST(QuickSetup, ChoicesMadeWithMouseAndKeysAreWhatTheSaverAndTheNextRunShow)
 
     QuickSetupRun again(session);
     EXPECT_TRUE(test::Resembles(again.Picture(), chosen)) << "Quick Setup opened with other choices";
-    again.Click(QuickSetup, CancelButton);
+    session.Click(QuickSetup, CancelButton);
     EXPECT_EQ(again.program.waitExit(10s), 0);
 }
 

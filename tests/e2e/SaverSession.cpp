@@ -82,6 +82,12 @@ QImage SaverSession::Screenshot(unsigned long window) const
     return image;
 }
 
+void SaverSession::Click(const std::string& title, Place place) const
+{
+    Xdotool({"search", "--sync", "--onlyvisible", "--name", title, "mousemove", "--window", "%1", place.x,
+             place.y, "click", "1"});
+}
+
 std::vector<unsigned long> SaverSession::ViewableTopLevels() const
 {
     Window root = 0, parent = 0;

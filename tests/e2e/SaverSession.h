@@ -18,6 +18,12 @@ namespace test {
 
 using namespace std::chrono_literals;
 
+// A place in a window, in the pixels xdotool takes.
+struct Place {
+    const char* x;
+    const char* y;
+};
+
 // A private X server without a window manager, a Windows directory of its own and the
 // environment that makes the program use both, for one test.
 class SaverSession {
@@ -34,6 +40,9 @@ public:
 
     // Runs xdotool with `arguments` on the server and waits for it.
     void Xdotool(const std::vector<std::string>& arguments) const;
+    // Clicks `place` in the first shown window whose title matches the pattern `title`, waiting
+    // for one to show.
+    void Click(const std::string& title, Place place) const;
 
     // The picture of `window` (the root window when 0) as the server shows it, in any depth.
     QImage Screenshot(unsigned long window = 0) const;
