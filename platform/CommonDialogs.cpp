@@ -8,6 +8,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QPointer>
 #include <cstdio>
@@ -127,6 +128,9 @@ std::optional<FontChoice> ShowFontDialog(const FontDialogRequest& request)
         font.setPointSize(request.font.size);
     font.setBold(request.font.bold);
     font.setItalic(request.font.italic);
+    // A name that the system only substitutes ("Arial") is not in the dialog's list: the dialog
+    // opens on the family that stands in for it, so that it shows the font's own styles.
+    font.setFamily(QFontInfo(font).family());
     QPointer<QFontDialog> dialog = new QFontDialog(font, OwnerOf(request.owner));
     // No effects group: underline and strikeout are not the dialog's to change. The sample
     // keeps the room the group leaves, so large sizes still show in it.
@@ -136,9 +140,8 @@ std::optional<FontChoice> ShowFontDialog(const FontDialogRequest& request)
         else
             group->setMinimumHeight(SampleHeight);
     }
-    // A name that the system only substitutes ("Arial") is not in the dialog's list, which then
-    // shows another family and its styles; what the dialog showed is not the user's choice, so
-    // only what they changed replaces the given font.
+    // The family shown is not the user's choice unless they changed it, so only what they
+    // changed replaces the given font.
     const QFont shown = dialog->currentFont();
     std::optional<FontChoice> chosen;
     if (Accepted(dialog)) {

@@ -151,8 +151,15 @@ TEST(CommonDialogs, FontDialogHasNoEffectsAndKeepsThem)
 TEST(CommonDialogs, FontDialogKeepsASubstitutedFontUnlessAnotherIsPicked)
 {
     QObject scope;
-    test::WhenModal(&scope, [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+    QFont shown;
+    test::WhenModal(&scope, [&](QWidget* widget) {
+        shown = qobject_cast<QFontDialog*>(widget)->currentFont();
+        QTest::keyClick(widget, Qt::Key_Return);
+    });
     const auto kept = ShowFontDialog({{"Arial", 42, true, true}});
+    // The dialog shows the family standing in for the name, in the font's own styles.
+    EXPECT_TRUE(shown.bold());
+    EXPECT_TRUE(shown.italic());
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->name, "Arial");
     EXPECT_EQ(kept->size, 42);
