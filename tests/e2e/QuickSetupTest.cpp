@@ -1,4 +1,5 @@
 #include "platform/DriveTable.h"
+#include "settings/HintKeys.h"
 #include "tests/app/RunProgram.h"
 #include "tests/e2e/SaverSession.h"
 
@@ -113,6 +114,32 @@ TEST(QuickSetup, ChoicesMadeWithMouseAndKeysAreWhatTheSaverAndTheNextRunShow)
     EXPECT_TRUE(test::Resembles(again.Picture(), chosen)) << "Quick Setup opened with other choices";
     session.Click(QuickSetup, CancelButton);
     EXPECT_EQ(again.program.waitExit(10s), 0);
+}
+
+// Started with /C, Quick Setup stays over the window that was active when it started and gives
+// that window the foreground back when it closes.
+TEST(QuickSetup, IsOwnedByTheWindowThatWasActive)
+{
+    test::SaverSession session;
+    if (!session.running())
+        GTEST_SKIP() << "Xvfb is not available";
+    settings::DisableHint(settings::HintIntroMessage);
+    const unsigned long owner = session.CreateWindow(0, 0, 200, 100, 0x808080);
+    session.server().setActiveWindow(uint32_t(owner));
+
+    test::RunningProgram program({"/C"});
+    ASSERT_TRUE(test::WaitUntil([&] { return session.ShownWindow(QuickSetup) != 0; }, 10s));
+    EXPECT_EQ(session.TransientFor(session.ShownWindow(QuickSetup)), owner);
+
+    // Standing in for the window manager from here on, the server no longer maps windows.
+    session.server().interceptActivation();
+    session.Click(QuickSetup, CancelButton);
+    EXPECT_EQ(program.waitExit(10s), 0);
+    bool givenBack = false;
+    for (auto request = session.server().nextActivationRequest(5s); request && !givenBack;
+         request = session.server().nextActivationRequest(5s))
+        givenBack = *request == owner;
+    EXPECT_TRUE(givenBack) << "the owner did not get the foreground back";
 }
 
 } // namespace

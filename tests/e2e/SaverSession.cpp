@@ -88,6 +88,12 @@ void SaverSession::Click(const std::string& title, Place place) const
              place.y, "click", "1"});
 }
 
+unsigned long SaverSession::TransientFor(unsigned long window) const
+{
+    Window owner = 0;
+    return XGetTransientForHint(display_, window, &owner) ? owner : 0;
+}
+
 std::vector<unsigned long> SaverSession::ViewableTopLevels() const
 {
     Window root = 0, parent = 0;

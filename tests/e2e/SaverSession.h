@@ -32,6 +32,8 @@ public:
     ~SaverSession();
 
     bool running() const { return server_.running(); }
+    // The server, standing in for the window manager's part in focus changes.
+    XServer& server() { return server_; }
     _XDisplay* display() const { return display_; }
     const TempDir& windowsDir() const { return windowsDir_; }
 
@@ -51,6 +53,8 @@ public:
     bool FullScreenWindowShown() const;
     // The viewable top-level window of that title; 0 when none shows.
     unsigned long ShownWindow(const std::string& title) const;
+    // The window that `window` is transient for; 0 when none.
+    unsigned long TransientFor(unsigned long window) const;
 
     // A mapped top-level window of the given size and colour at (x, y), made by the test.
     unsigned long CreateWindow(int x, int y, int width, int height, unsigned long pixel) const;
