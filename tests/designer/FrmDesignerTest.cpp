@@ -8,8 +8,8 @@
 #include "ui/ConfigurationObjects.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -337,6 +337,47 @@ TEST_F(FrmDesignerTest, MoveNeedsFourScreensAndSwitchingFollowsTheDesignerSwitch
         Item("mnuSwitchLeft")->trigger();
         EXPECT_EQ(window.Design().Screens[2].TopText, "D");
         EXPECT_EQ(Edit("edtTop")->text(), "C");
+    });
+}
+
+// The buttons a failed Open disables while it reads come back as they were, and the only
+// screen of a loaded design stays deletable whichever way the switch goes.
+TEST_F(FrmDesignerTest, SwitchingAndFailedOpensKeepTheScreenButtons)
+{
+    drives.Write("one.mrv", RecordBytes({SolidScreen(1, "A")}));
+    drives.Write("three.mrv", RecordBytes({SolidScreen(1, "A"), SolidScreen(2, "B"), SolidScreen(3, "C")}));
+    drives.Write("broken.mrv", RecordBytes({SolidScreen(1, "X")}) + "x");
+    const auto openBroken = [&] {
+        dialogs.answerFile("C:\\broken.mrv");
+        QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(drives.messages.requests().back().caption, "Error");
+    };
+    const auto enabled = [&] {
+        std::string states;
+        for (const char* name : {"btnLeft", "btnRight", "btnDelete"})
+            states += Control<QWidget>(name)->isEnabled() ? '1' : '0';
+        return states;
+    };
+    const auto exchange = Run(Design("C:\\one.mrv"), [&] {
+        EXPECT_EQ(enabled(), "001");
+        Click("chkDesignerOnOff");
+        Click("chkDesignerOnOff");
+        EXPECT_EQ(enabled(), "001");
+        openBroken();
+        EXPECT_EQ(enabled(), "001");
+        EXPECT_EQ(Edit("edtTop")->text(), "A");
+        EXPECT_EQ(window.windowTitle(), "Screen Designer - one.mrv");
+    });
+    EXPECT_EQ(exchange.LastDesignPath, "C:\\one.mrv");
+
+    Run(Design("C:\\three.mrv"), [&] {
+        Click("btnRight");
+        Click("chkDesignerOnOff");
+        EXPECT_EQ(enabled(), "000");
+        openBroken();
+        EXPECT_EQ(enabled(), "000") << "designer mode is still off";
+        EXPECT_FALSE(Item("mnuSwitchLeft")->isEnabled());
+        EXPECT_EQ(window.Design().CurrentScreen, 2u);
     });
 }
 
