@@ -340,6 +340,46 @@ TEST_F(FrmDesignerTest, MoveNeedsFourScreensAndSwitchingFollowsTheDesignerSwitch
     });
 }
 
+TEST_F(FrmDesignerTest, DeletingAsksForAScreenWithContentAndShowsTheScreenThatTakesItsPlace)
+{
+    Run({}, [&] {
+        NewDesign();
+        Type("edtTop", "A", true);
+        AddScreenWith("B");
+        Click("btnNew");
+        Click("btnLeft");
+        ASSERT_EQ(Edit("edtTop")->text(), "B");
+
+        drives.messages.answerWith(MessageAnswer::No);
+        Click("btnDelete");
+        EXPECT_EQ(window.Design().ScreenCount(), 3u);
+        EXPECT_EQ(Captions(), "Delete Screen?: Are you sure you want to delete this screen?\n");
+
+        drives.messages.answerWith(MessageAnswer::Yes);
+        Click("btnDelete");
+        ASSERT_EQ(window.Design().ScreenCount(), 2u);
+        EXPECT_EQ(Edit("edtTop")->text(), "") << "the blank screen that was third";
+        EXPECT_EQ(Edit("edtCurrent")->text(), "2");
+        EXPECT_EQ(Control<QLabel>("lblCurrentScr")->text(), "of 2");
+        EXPECT_TRUE(Control<QWidget>("btnLeft")->isEnabled());
+        EXPECT_FALSE(Control<QWidget>("btnRight")->isEnabled());
+        EXPECT_FALSE(Item("mnuFullScreen")->isEnabled());
+
+        const size_t asked = drives.messages.requests().size();
+        Click("btnDelete");
+        EXPECT_EQ(drives.messages.requests().size(), asked) << "a blank screen goes without asking";
+        EXPECT_EQ(Edit("edtTop")->text(), "A");
+        EXPECT_FALSE(Control<QWidget>("btnRight")->isEnabled());
+        EXPECT_TRUE(Control<QWidget>("btnDelete")->isEnabled());
+
+        Click("btnDelete");
+        EXPECT_EQ(window.Design().ScreenCount(), 1u);
+        EXPECT_EQ(Edit("edtTop")->text(), "");
+        EXPECT_FALSE(window.Design().Modified);
+        EXPECT_FALSE(Control<QWidget>("btnDelete")->isEnabled());
+    });
+}
+
 // The buttons a failed Open disables while it reads come back as they were, and the only
 // screen of a loaded design stays deletable whichever way the switch goes.
 TEST_F(FrmDesignerTest, SwitchingAndFailedOpensKeepTheScreenButtons)
