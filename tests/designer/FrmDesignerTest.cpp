@@ -380,6 +380,48 @@ TEST_F(FrmDesignerTest, DeletingAsksForAScreenWithContentAndShowsTheScreenThatTa
     });
 }
 
+TEST_F(FrmDesignerTest, OpenSettlesUnsavedChangesFirstAndShowsTheChosenDesign)
+{
+    std::filesystem::create_directories(drives.c() / "designs");
+    drives.Write("designs/two.mrv", RecordBytes({SolidScreen(1, "A"), SolidScreen(2, "B")}));
+    ui::DesignerExchange off;
+    off.LastDesignPath = "C:\\designs\\old.mrv";
+    const auto exchange = Run(off, [&] {
+        NewDesign();
+        Type("edtTop", "edited");
+        drives.messages.answerWith(MessageAnswer::Cancel);
+        QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(Captions(), "Question: Do you wish to save your changes?\n");
+        EXPECT_TRUE(dialogs.fileRequests().empty());
+        EXPECT_TRUE(window.Design().Modified);
+
+        Click("chkDesignerOnOff");
+        drives.messages.answerWith(MessageAnswer::No);
+        dialogs.answerFile("C:\\designs\\two.mrv");
+        QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+        ASSERT_EQ(dialogs.fileRequests().size(), 1u);
+        const platform::FileDialogRequest& asked = dialogs.fileRequests()[0];
+        EXPECT_EQ(asked.kind, platform::FileDialogKind::Open);
+        EXPECT_EQ(asked.title, "Open Mirovane File");
+        EXPECT_EQ(asked.filter, "Mirovane (*.mrv)|*.mrv|All files (*.*)|*.*");
+        EXPECT_EQ(asked.initialFolder, "C:\\designs");
+        EXPECT_EQ(asked.fileName, "");
+        EXPECT_EQ(asked.defaultExtension, "mrv");
+
+        auto* designerSwitch = Control<QCheckBox>("chkDesignerOnOff");
+        EXPECT_TRUE(designerSwitch->isChecked());
+        EXPECT_EQ(designerSwitch->text(), "Screen Designer On:");
+        EXPECT_EQ(window.windowTitle(), "Screen Designer - two.mrv");
+        EXPECT_EQ(Edit("edtTop")->text(), "A");
+        EXPECT_EQ(Control<QLabel>("lblCurrentScr")->text(), "of 2");
+        EXPECT_TRUE(Control<QWidget>("edtTop")->isEnabled());
+        EXPECT_TRUE(Control<QWidget>("btnRight")->isEnabled());
+        EXPECT_TRUE(Control<QWidget>("btnDelete")->isEnabled());
+    });
+    EXPECT_TRUE(exchange.DesignerActive);
+    EXPECT_EQ(exchange.LastDesignPath, "C:\\designs\\two.mrv");
+}
+
 // The buttons a failed Open disables while it reads come back as they were, and the only
 // screen of a loaded design stays deletable whichever way the switch goes.
 TEST_F(FrmDesignerTest, SwitchingAndFailedOpensKeepTheScreenButtons)
