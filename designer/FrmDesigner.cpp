@@ -317,6 +317,12 @@ void TfrmDesigner::CreateControls()
         statusPanels[panel]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     }
     statusPanels[0]->setFixedWidth(StatusPanelWidth);
+
+    // One timer, so that a window closed and shown again within the delay shows its hint once.
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(UsingHintDelayMs);
+    connect(Timer1, &QTimer::timeout, this, &TfrmDesigner::Timer1Timer);
 }
 
 QAction* TfrmDesigner::AddItem(QMenu* menu, const char* name, const QString& caption,
@@ -496,7 +502,7 @@ void TfrmDesigner::showEvent(QShowEvent* event)
 
 void TfrmDesigner::FormShow()
 {
-    QTimer::singleShot(UsingHintDelayMs, this, &TfrmDesigner::Timer1Timer);
+    Timer1->start();
     if (designerActive_ &&
         (!platform::ExistingHostPath(design_.LastDesignPath) || !LoadDesign(design_.LastDesignPath)))
         designerActive_ = false;
@@ -678,7 +684,9 @@ void TfrmDesigner::EnableEditing(bool on)
     for (QToolButton* button : btnBottomAlign)
         button->setEnabled(on);
     SetNavigation(on && design_.CurrentScreen > 1, on && design_.CurrentScreen < design_.ScreenCount());
-    btnDelete->setEnabled(on && design_.ScreenCount() > 1);
+    // The only screen of a loaded design stays deletable.
+    if (design_.ScreenCount() > 1)
+        btnDelete->setEnabled(on);
 }
 
 void TfrmDesigner::SetDesignerSwitch(bool on)
@@ -716,11 +724,15 @@ bool TfrmDesigner::NewDesign()
 
 bool TfrmDesigner::LoadDesign(const std::string& path)
 {
+    // A file that cannot be read leaves the design in view, and its buttons, as they were.
+    const bool left = btnLeft->isEnabled();
+    const bool right = btnRight->isEnabled();
+    const bool deletable = btnDelete->isEnabled();
     SetNavigation(false, false);
     btnDelete->setEnabled(false);
     if (!design_.LoadDesign(path)) {
-        RefreshControls();
-        btnDelete->setEnabled(designerActive_ && design_.ScreenCount() > 1);
+        SetNavigation(left, right);
+        btnDelete->setEnabled(deletable);
         return false;
     }
     SetDesignerSwitch(true);

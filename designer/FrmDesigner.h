@@ -17,6 +17,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QTimer;
 class QToolButton;
 class QWidget;
 
@@ -172,6 +173,7 @@ private:
     QToolButton* btnNew;
     QToolButton* btnSound;
     QLabel* statusPanels[2];
+    QTimer* Timer1;
 
     QAction* mnuSave;
     QAction* mnuSaveAs;

@@ -8,8 +8,8 @@
 #include "ui/ConfigurationObjects.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -337,6 +337,129 @@ TEST_F(FrmDesignerTest, MoveNeedsFourScreensAndSwitchingFollowsTheDesignerSwitch
         Item("mnuSwitchLeft")->trigger();
         EXPECT_EQ(window.Design().Screens[2].TopText, "D");
         EXPECT_EQ(Edit("edtTop")->text(), "C");
+    });
+}
+
+TEST_F(FrmDesignerTest, DeletingAsksForAScreenWithContentAndShowsTheScreenThatTakesItsPlace)
+{
+    Run({}, [&] {
+        NewDesign();
+        Type("edtTop", "A", true);
+        AddScreenWith("B");
+        Click("btnNew");
+        Click("btnLeft");
+        ASSERT_EQ(Edit("edtTop")->text(), "B");
+
+        drives.messages.answerWith(MessageAnswer::No);
+        Click("btnDelete");
+        EXPECT_EQ(window.Design().ScreenCount(), 3u);
+        EXPECT_EQ(Captions(), "Delete Screen?: Are you sure you want to delete this screen?\n");
+
+        drives.messages.answerWith(MessageAnswer::Yes);
+        Click("btnDelete");
+        ASSERT_EQ(window.Design().ScreenCount(), 2u);
+        EXPECT_EQ(Edit("edtTop")->text(), "") << "the blank screen that was third";
+        EXPECT_EQ(Edit("edtCurrent")->text(), "2");
+        EXPECT_EQ(Control<QLabel>("lblCurrentScr")->text(), "of 2");
+        EXPECT_TRUE(Control<QWidget>("btnLeft")->isEnabled());
+        EXPECT_FALSE(Control<QWidget>("btnRight")->isEnabled());
+        EXPECT_FALSE(Item("mnuFullScreen")->isEnabled());
+
+        const size_t asked = drives.messages.requests().size();
+        Click("btnDelete");
+        EXPECT_EQ(drives.messages.requests().size(), asked) << "a blank screen goes without asking";
+        EXPECT_EQ(Edit("edtTop")->text(), "A");
+        EXPECT_FALSE(Control<QWidget>("btnRight")->isEnabled());
+        EXPECT_TRUE(Control<QWidget>("btnDelete")->isEnabled());
+
+        Click("btnDelete");
+        EXPECT_EQ(window.Design().ScreenCount(), 1u);
+        EXPECT_EQ(Edit("edtTop")->text(), "");
+        EXPECT_FALSE(window.Design().Modified);
+        EXPECT_FALSE(Control<QWidget>("btnDelete")->isEnabled());
+    });
+}
+
+TEST_F(FrmDesignerTest, OpenSettlesUnsavedChangesFirstAndShowsTheChosenDesign)
+{
+    std::filesystem::create_directories(drives.c() / "designs");
+    drives.Write("designs/two.mrv", RecordBytes({SolidScreen(1, "A"), SolidScreen(2, "B")}));
+    ui::DesignerExchange off;
+    off.LastDesignPath = "C:\\designs\\old.mrv";
+    const auto exchange = Run(off, [&] {
+        NewDesign();
+        Type("edtTop", "edited");
+        drives.messages.answerWith(MessageAnswer::Cancel);
+        QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(Captions(), "Question: Do you wish to save your changes?\n");
+        EXPECT_TRUE(dialogs.fileRequests().empty());
+        EXPECT_TRUE(window.Design().Modified);
+
+        Click("chkDesignerOnOff");
+        drives.messages.answerWith(MessageAnswer::No);
+        dialogs.answerFile("C:\\designs\\two.mrv");
+        QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+        ASSERT_EQ(dialogs.fileRequests().size(), 1u);
+        const platform::FileDialogRequest& asked = dialogs.fileRequests()[0];
+        EXPECT_EQ(asked.kind, platform::FileDialogKind::Open);
+        EXPECT_EQ(asked.title, "Open Mirovane File");
+        EXPECT_EQ(asked.filter, "Mirovane (*.mrv)|*.mrv|All files (*.*)|*.*");
+        EXPECT_EQ(asked.initialFolder, "C:\\designs");
+        EXPECT_EQ(asked.fileName, "");
+        EXPECT_EQ(asked.defaultExtension, "mrv");
+
+        auto* designerSwitch = Control<QCheckBox>("chkDesignerOnOff");
+        EXPECT_TRUE(designerSwitch->isChecked());
+        EXPECT_EQ(designerSwitch->text(), "Screen Designer On:");
+        EXPECT_EQ(window.windowTitle(), "Screen Designer - two.mrv");
+        EXPECT_EQ(Edit("edtTop")->text(), "A");
+        EXPECT_EQ(Control<QLabel>("lblCurrentScr")->text(), "of 2");
+        EXPECT_TRUE(Control<QWidget>("edtTop")->isEnabled());
+        EXPECT_TRUE(Control<QWidget>("btnRight")->isEnabled());
+        EXPECT_TRUE(Control<QWidget>("btnDelete")->isEnabled());
+    });
+    EXPECT_TRUE(exchange.DesignerActive);
+    EXPECT_EQ(exchange.LastDesignPath, "C:\\designs\\two.mrv");
+}
+
+// The buttons a failed Open disables while it reads come back as they were, and the only
+// screen of a loaded design stays deletable whichever way the switch goes.
+TEST_F(FrmDesignerTest, SwitchingAndFailedOpensKeepTheScreenButtons)
+{
+    drives.Write("one.mrv", RecordBytes({SolidScreen(1, "A")}));
+    drives.Write("three.mrv", RecordBytes({SolidScreen(1, "A"), SolidScreen(2, "B"), SolidScreen(3, "C")}));
+    drives.Write("broken.mrv", RecordBytes({SolidScreen(1, "X")}) + "x");
+    const auto openBroken = [&] {
+        dialogs.answerFile("C:\\broken.mrv");
+        QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(drives.messages.requests().back().caption, "Error");
+    };
+    const auto enabled = [&] {
+        std::string states;
+        for (const char* name : {"btnLeft", "btnRight", "btnDelete"})
+            states += Control<QWidget>(name)->isEnabled() ? '1' : '0';
+        return states;
+    };
+    const auto exchange = Run(Design("C:\\one.mrv"), [&] {
+        EXPECT_EQ(enabled(), "001");
+        Click("chkDesignerOnOff");
+        Click("chkDesignerOnOff");
+        EXPECT_EQ(enabled(), "001");
+        openBroken();
+        EXPECT_EQ(enabled(), "001");
+        EXPECT_EQ(Edit("edtTop")->text(), "A");
+        EXPECT_EQ(window.windowTitle(), "Screen Designer - one.mrv");
+    });
+    EXPECT_EQ(exchange.LastDesignPath, "C:\\one.mrv");
+
+    Run(Design("C:\\three.mrv"), [&] {
+        Click("btnRight");
+        Click("chkDesignerOnOff");
+        EXPECT_EQ(enabled(), "000");
+        openBroken();
+        EXPECT_EQ(enabled(), "000") << "designer mode is still off";
+        EXPECT_FALSE(Item("mnuSwitchLeft")->isEnabled());
+        EXPECT_EQ(window.Design().CurrentScreen, 2u);
     });
 }
 
