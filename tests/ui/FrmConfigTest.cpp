@@ -2,6 +2,7 @@
 #include "platform/CommonDialogs.h"
 #include "settings/CodedValues.h"
 #include "tests/common/Modal.h"
+#include "tests/common/XServer.h"
 #include "tests/imaging/ImageFixtures.h"
 #include "tests/ui/SelectorTestSupport.h"
 #include "ui/ConfigurationObjects.h"
@@ -237,6 +238,29 @@ TEST_F(FrmConfigTest, TheDesignerTakesOverOrHandsBack)
     EXPECT_EQ(window->Settings().ScreenDesignerOnOff, 0);
     EXPECT_TRUE(Box("cboImages")->isEnabled());
     EXPECT_EQ(Box("cboImages")->currentText(), "Dog Running");
+}
+
+TEST_F(FrmConfigTest, ClosingHandsTheForegroundBackToTheWindowThatStartedIt)
+{
+    test::XServer server;
+    if (!server.running())
+        GTEST_SKIP() << "Xvfb is not available";
+    test::ScopedEnv display("DISPLAY", server.name());
+    server.interceptActivation();
+    constexpr uint32_t starter = 0x400007;
+    for (const char* button : {"butOK", "butCancel"}) {
+        SCOPED_TRACE(button);
+        window.reset();
+        objects.emplace();
+        window.emplace(
+            *objects, [](ui::DesignerExchange&) {}, starter);
+        window->show();
+        QTest::qWait(20);
+        EXPECT_EQ(server.nextActivationRequest(std::chrono::milliseconds(100)), std::nullopt);
+        Click(button);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(server.nextActivationRequest(std::chrono::seconds(5)), starter);
+    }
 }
 
 // Answers the password dialog: `typed` into both fields and OK, or Cancel when none.
