@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -39,6 +40,7 @@ constexpr const char* TextFileHint = "Load a text file for unlimited messages.";
 constexpr const char* TextFileFilter = "Text files (*.TXT)|*.txt|All files (*.*)|*.*";
 constexpr QSize ClientSize(367, 450);
 constexpr int BlinkMs = 500;
+constexpr int MessageMaxLength = 250;
 
 // The message edits show the message's font name and styles at the edits' own size.
 QFont MessageEditFont(const std::string& name, bool bold, bool italic, bool underline, bool strikeout)
@@ -50,6 +52,15 @@ QFont MessageEditFont(const std::string& name, bool bold, bool italic, bool unde
     font.setUnderline(underline);
     font.setStrikeOut(strikeout);
     return font;
+}
+
+// The limit holds for typing only: a longer message put in by the window, a stored one or the
+// path of a text file, stays whole, so that OK does not cut it.
+void SetMessageText(QLineEdit& edit, const std::string& text)
+{
+    const QString value = QString::fromStdString(text);
+    edit.setMaxLength(std::max(MessageMaxLength, static_cast<int>(value.size())));
+    edit.setText(value);
 }
 
 // The parts of the settings that belong to one message.
@@ -188,7 +199,7 @@ void TfrmConfig::CreateControls()
         connect(colour, &QToolButton::clicked, this, [this, row] { btnFontsTopClick(row.fontTag + 1); });
         connect(textFile, &QToolButton::clicked, this, [this, row] { btnTopTxtClick(row.textFileTag); });
         edit->setToolTip(EnterHint);
-        edit->setMaxLength(250);
+        edit->setMaxLength(MessageMaxLength);
         edit->setFont(DialogFont());
         edit->setGeometry(8, row.y + 25, 351, 22);
         edit->installEventFilter(this);
@@ -343,12 +354,14 @@ void TfrmConfig::InitControls()
     cboBackgnd->clear();
     for (const std::string& item : backgrounds)
         cboBackgnd->addItem(QString::fromStdString(item));
+    // The check of the stored pictures selects the stored background; in designer mode none shows.
+    SelectQuietly(cboBackgnd, -1);
 
     const MessageSettings top = TopMessageOf(settings_);
     const MessageSettings bottom = BottomMessageOf(settings_);
-    edtTop->setText(QString::fromStdString(top.text));
+    SetMessageText(*edtTop, top.text);
     edtTop->setFont(MessageEditFont(top));
-    edtBottom->setText(QString::fromStdString(bottom.text));
+    SetMessageText(*edtBottom, bottom.text);
     edtBottom->setFont(MessageEditFont(bottom));
 
     if (!DesignerOn())
@@ -523,7 +536,7 @@ void TfrmConfig::btnTopTxtClick(int tag)
     const auto file = platform::ShowFileDialog({.filter = TextFileFilter, .owner = this});
     if (!file)
         return;
-    (tag == 0 ? edtTop : edtBottom)->setText(QString::fromStdString(*file));
+    SetMessageText(tag == 0 ? *edtTop : *edtBottom, *file);
     (tag == 0 ? settings_.TopMessage : settings_.BottomMessage) = *file;
     RefreshPreview();
 }

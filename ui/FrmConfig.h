@@ -84,8 +84,10 @@ private:
     void RefreshPreview();
     void cboImagesChange(int index);
     void cboBackgndChange(int index);
-    void LoadMainFromSelector();
-    void LoadBackgroundFromSelector();
+    // Load what the image selector chose; false when its file cannot be loaded, which leaves
+    // no picture, as "None" does.
+    bool LoadMainFromSelector();
+    bool LoadBackgroundFromSelector();
     void TakeMainPalette();
     void TakeBackgroundPalette();
     void Show256ColourHint();

@@ -320,10 +320,13 @@ void TfrmConfig::cboImagesChange(int index)
         objects_.ImageSelector.ShowModal(exchange);
         CopyBackImageSelectorExchange(exchange, ImageSlot::Main, settings_);
         cancelled = exchange.Cancelled;
-        if (cancelled)
+        if (cancelled) {
             SelectQuietly(cboImages, settings_.ImageListNo);
-        else
-            LoadMainFromSelector();
+        } else if (!LoadMainFromSelector()) {
+            index = 0;
+            SelectQuietly(cboImages, index);
+            RefreshPreview();
+        }
         pntImage->update();
     } else {
         const std::string& name = imageNames_[static_cast<size_t>(index)];
@@ -341,23 +344,22 @@ void TfrmConfig::cboImagesChange(int index)
         RefreshPreview();
 }
 
-void TfrmConfig::LoadMainFromSelector()
+bool TfrmConfig::LoadMainFromSelector()
 {
     saver::TDrawingObjects& drawing = objects_.Drawing;
     const std::string& path = settings_.MainImageName;
     if (!imaging::IsFullPath(path))
-        return;
+        return true;
     if (settings_.MainSingleFileOrDirectory == SourceMode::Directory) {
         imaging::LoadResourceMetafile("folder", drawing.MainMetafile);
-        return;
+        return true;
     }
     drawing.MainPalette.clear();
     const int kind = imaging::LoadImageFile(path, drawing.MainBitmap, drawing.MainMetafile, true,
                                             imaging::OptionsOf(settings_, platform::ScreenSize()));
-    // A file that cannot be loaded leaves no picture.
     if (kind <= ImageKind::None) {
         settings_.FileType = ImageKind::None;
-        return;
+        return false;
     }
     settings_.FileType = kind;
     pntImage->setToolTip(QString::fromStdString(path));
@@ -365,6 +367,7 @@ void TfrmConfig::LoadMainFromSelector()
         Show256ColourHint();
         TakeMainPalette();
     }
+    return true;
 }
 
 void TfrmConfig::Show256ColourHint()
@@ -389,10 +392,13 @@ void TfrmConfig::cboBackgndChange(int index)
         objects_.ImageSelector.ShowModal(exchange);
         CopyBackImageSelectorExchange(exchange, ImageSlot::Background, settings_);
         cancelled = exchange.Cancelled;
-        if (cancelled)
+        if (cancelled) {
             SelectQuietly(cboBackgnd, settings_.BackgroundImageListNo);
-        else
-            LoadBackgroundFromSelector();
+        } else if (!LoadBackgroundFromSelector()) {
+            index = 0;
+            SelectQuietly(cboBackgnd, index);
+            RefreshPreview();
+        }
         pntBackgrnd->update();
     } else if (index == 2) {
         const auto chosen = platform::ShowColorDialog(
@@ -424,12 +430,12 @@ void TfrmConfig::cboBackgndChange(int index)
         RefreshPreview();
 }
 
-void TfrmConfig::LoadBackgroundFromSelector()
+bool TfrmConfig::LoadBackgroundFromSelector()
 {
     saver::TDrawingObjects& drawing = objects_.Drawing;
     const std::string& path = settings_.BackgroundName;
     if (!imaging::IsFullPath(path))
-        return;
+        return true;
     drawing.BackgroundPalette.clear();
     if (settings_.BKSingleFileOrDirectory == SourceMode::Directory) {
         imaging::LoadResourceGif("folderGIF", drawing.BackgroundBitmap);
@@ -438,12 +444,13 @@ void TfrmConfig::LoadBackgroundFromSelector()
                                                 true, imaging::OptionsOf(settings_));
         if (kind <= ImageKind::None) {
             settings_.BackgroundFileType = ImageKind::None;
-            return;
+            return false;
         }
         settings_.BackgroundFileType = kind;
         pntBackgrnd->setToolTip(QString::fromStdString(path));
     }
     TakeBackgroundPalette();
+    return true;
 }
 
 } // namespace ui

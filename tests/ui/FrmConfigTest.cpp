@@ -2,10 +2,12 @@
 #include "platform/CommonDialogs.h"
 #include "settings/CodedValues.h"
 #include "tests/common/Modal.h"
+#include "tests/common/XServer.h"
 #include "tests/imaging/ImageFixtures.h"
 #include "tests/ui/SelectorTestSupport.h"
 #include "ui/ConfigurationObjects.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -181,6 +183,8 @@ TEST_F(FrmConfigTest, DesignerModeHoldsOnlyForADesignFileThatExists)
         EXPECT_TRUE(drives.messages.requests().empty());
         EXPECT_EQ(window->Settings().ScreenDesignerOnOff, c.designerState);
         EXPECT_EQ(window->Settings().ScreenDesignerFilePath, c.designerState ? c.path : "");
+        EXPECT_EQ(Box("cboBackgnd")->currentText(), c.designerState ? "" : "Background 2")
+            << "the stored background is selected only outside designer mode";
         for (const char* quickSetup :
              {"cboImages", "edtTop", "edtBottom", "btnTopLeft", "btnBottomRight", "cboBackgnd", "btnFontsTop",
               "btnColorsBottom", "btnTopTxt", "btnSound"})
@@ -236,6 +240,29 @@ TEST_F(FrmConfigTest, TheDesignerTakesOverOrHandsBack)
     EXPECT_EQ(Box("cboImages")->currentText(), "Dog Running");
 }
 
+TEST_F(FrmConfigTest, ClosingHandsTheForegroundBackToTheWindowThatStartedIt)
+{
+    test::XServer server;
+    if (!server.running())
+        GTEST_SKIP() << "Xvfb is not available";
+    test::ScopedEnv display("DISPLAY", server.name());
+    server.interceptActivation();
+    constexpr uint32_t starter = 0x400007;
+    for (const char* button : {"butOK", "butCancel"}) {
+        SCOPED_TRACE(button);
+        window.reset();
+        objects.emplace();
+        window.emplace(
+            *objects, [](ui::DesignerExchange&) {}, starter);
+        window->show();
+        QTest::qWait(20);
+        EXPECT_EQ(server.nextActivationRequest(std::chrono::milliseconds(100)), std::nullopt);
+        Click(button);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(server.nextActivationRequest(std::chrono::seconds(5)), starter);
+    }
+}
+
 // Answers the password dialog: `typed` into both fields and OK, or Cancel when none.
 void AnswerPassword(QObject* scope, std::optional<QString> typed, bool* asked)
 {
@@ -288,6 +315,28 @@ TEST_F(FrmConfigTest, AStoredPasswordIsAskedForFirstAndCancelEndsWithoutWriting)
     }
 }
 
+TEST_F(FrmConfigTest, TabWalksTheControlsInOrderAndEscCancels)
+{
+    Open();
+    const std::string before = IniText();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&*window));
+    Control<QWidget>("butOK")->setFocus();
+    QStringList order;
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        while (focus && focus->parentWidget() != &*window)
+            focus = focus->parentWidget();
+        order << (focus ? focus->objectName() : QString());
+    }
+    EXPECT_EQ(order, QStringList({"butCancel", "cboImages", "edtTop", "edtBottom", "cboBackgnd",
+                                  "chkPassword", "btnDesigner"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(IniText(), before);
+}
+
 TEST_F(FrmConfigTest, EnterStoresTheTrimmedMessageAndRefreshesThePreviewWithoutPressingOK)
 {
     Open();
@@ -312,6 +361,29 @@ TEST_F(FrmConfigTest, EnterStoresTheTrimmedMessageAndRefreshesThePreviewWithoutP
     TScrnSavSettings stored;
     stored.Read();
     EXPECT_EQ(stored.TopMessage, "  Hello there  ");
+}
+
+TEST_F(FrmConfigTest, TypingStopsAt250CharactersButLongerMessagesStayWhole)
+{
+    // As long as a text the settings file gives back.
+    const std::string stored(256, 'W');
+    const std::string file = "C:\\" + std::string(249, 'm') + ".txt";
+    Store([&](TScrnSavSettings& s) { s.TopMessage = stored; });
+    Open();
+    QLineEdit* bottom = Edit("edtBottom");
+    bottom->setFocus();
+    bottom->selectAll();
+    QTest::keyClicks(bottom, QString(260, 'x'));
+    EXPECT_EQ(bottom->text().size(), 250);
+
+    dialogs.answerFile(file);
+    Click("btnBottomTxt");
+    EXPECT_EQ(bottom->text().toStdString(), file);
+    Click("butOK");
+    TScrnSavSettings written;
+    ASSERT_TRUE(written.Read());
+    EXPECT_EQ(written.TopMessage, stored);
+    EXPECT_EQ(written.BottomMessage, file);
 }
 
 TEST_F(FrmConfigTest, CancelledDialogsChangeNothing)
@@ -476,6 +548,42 @@ TEST_F(FrmConfigTest, OKWritesTheWholeRecordAsTheSaverReadsItAndCancelWritesNoth
         EXPECT_EQ(stored.BackgroundName, "back8");
         EXPECT_EQ(stored.TopFontColor, std::to_string(0x123456));
         EXPECT_EQ(stored.BottomMessage, "Bottom line ");
+    }
+}
+
+TEST_F(FrmConfigTest, AFileFromTheSelectorThatCannotBeLoadedLeavesNone)
+{
+    for (bool main : {true, false}) {
+        SCOPED_TRACE(main ? "main image" : "background");
+        const char* box = main ? "cboImages" : "cboBackgnd";
+        WriteIni("Show Intro Message=0\n");
+        const std::string path = drives.Write("pics/red.bmp", imaging_test::BmpBytes(40, 30, 0xFF0000));
+        Store([&](TScrnSavSettings& s) {
+            (main ? s.MainImageName : s.BackgroundName) = path;
+            (main ? s.FileType : s.BackgroundFileType) = settings::ImageKind::BitmapFile;
+            (main ? s.MainSingleFileOrDirectory : s.BKSingleFileOrDirectory) =
+                settings::SourceMode::SingleFile;
+            (main ? s.ImageListNo : s.BackgroundImageListNo) = 1;
+        });
+        platform::MessageRecorder messages;
+        Open();
+        ASSERT_TRUE(messages.requests().empty());
+        const QImage withPicture = Composition();
+        drives.Write("pics/red.bmp", "BM but no picture");
+        QObject scope;
+        test::WhenModal(&scope, [](QWidget* selector) {
+            QTest::mouseClick(selector->findChild<QPushButton*>("butOK"), Qt::LeftButton);
+        });
+        Choose(box, 1);
+        EXPECT_EQ(messages.requests().size(), 1u) << "the load reports the file";
+        EXPECT_EQ(Box(box)->currentText(), "None");
+        const TScrnSavSettings& s = window->Settings();
+        EXPECT_EQ(main ? s.FileType : s.BackgroundFileType, settings::ImageKind::None);
+        EXPECT_EQ(main ? s.ImageListNo : s.BackgroundImageListNo, 0);
+        const QImage afterFailure = Composition();
+        EXPECT_NE(afterFailure, withPicture) << "the preview drops the picture";
+        Choose(box, 0);
+        EXPECT_EQ(Composition(), afterFailure);
     }
 }
 
