@@ -126,6 +126,17 @@ void ShowQuickSetup()
     ui::TfrmConfig(objects, [](ui::DesignerExchange&) {}).exec();
 }
 
+// Quick Setup while the saver plays the sample design: its own choices are put aside.
+void ShowQuickSetupWithDesigner()
+{
+    settings::TScrnSavSettings settings;
+    settings.Read();
+    settings.ScreenDesignerOnOff = 1;
+    settings.ScreenDesignerFilePath = SampleDesign();
+    settings.Write();
+    ShowQuickSetup();
+}
+
 // Runs a modal window (a common dialog) once the event loop runs, and ends the program after it.
 QWidget* Modal(std::function<void()> show)
 {
@@ -149,6 +160,7 @@ const std::vector<std::pair<std::string, std::function<QWidget*()>>>& Windows()
         {"TfrmRunningDesigner", [] { return new ui::TfrmHint(designer::RunningDesignerHint()); }},
         {"TfrmMove", [] { return new designer::TfrmMove(5, 3); }},
         {"TfrmConfig", [] { return Modal(ShowQuickSetup); }},
+        {"TfrmConfigDesignerActive", [] { return Modal(ShowQuickSetupWithDesigner); }},
         {"TfrmDesigner", [] { return Modal(ShowDesigner); }},
         {"TfrmFullScreenView",
          [] {
