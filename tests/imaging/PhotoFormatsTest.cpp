@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace imaging {
 namespace {
@@ -69,6 +70,24 @@ TEST(PhotoFormats, TruncatedFilesFail)
         for (size_t size : {size_t{0}, size_t{12}, files[i].size() / 2, files[i].size() * 3 / 4})
             EXPECT_THROW(Kinds[i].decode(files[i].substr(0, size), {}), platform::EImageError) << size;
     }
+}
+
+// A chunk before the image data that claims more than the file holds is refused before anything
+// takes the claimed memory: this one would cost libpng 243 MB.
+TEST(PhotoFormats, APngChunkLongerThanTheFileCostsNoMemory)
+{
+    std::string png = imaging_test::PngBytes(imaging_test::QuarterMarkedPicture(8, 8));
+    const size_t afterHeader = 8 + 8 + 13 + 4;
+    png.resize(afterHeader);
+    png += std::string("\x74\x00\x07\x25tEXtabc", 11);
+    const auto peakKb = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    };
+    const long before = peakKb();
+    EXPECT_THROW(DecodePng(png, {}), platform::EImageError);
+    EXPECT_LT(peakKb() - before, 64 * 1024);
 }
 
 TEST(PhotoFormats, PicturesLargerThanTheScreenAreKeptOnePixelLargerThanItsFit)
