@@ -19,6 +19,13 @@ namespace {
 
 constexpr uint32_t Black = 0x000000;
 
+// The worker hands steps over at most once a display frame: the display shows no more often.
+constexpr uint32_t BatchIntervalMs = 16;
+
+// A step due longer ago than this was held up by a long step (a screen composed) or a busy
+// machine: the steps go on from now instead of catching up in a burst.
+constexpr uint32_t MaxStepLagMs = 2 * BatchIntervalMs;
+
 // A new random cell edge, 10 to 49 pixels.
 int RandomCellEdge()
 {
@@ -137,15 +144,31 @@ int TSaverBasics::StepDelay() const
 
 void TSaverBasics::Execute()
 {
+    uint32_t nextBatch = platform::timeGetTime();
     while (!Terminated()) {
         const uint32_t due = NextStepDue();
+        const uint32_t wakeAt = platform::ClockReached(due, nextBatch) ? due : nextBatch;
         const uint32_t now = platform::timeGetTime();
-        if (!platform::ClockReached(now, due)) {
-            WaitForClock(due);
+        if (!platform::ClockReached(now, wakeAt)) {
+            WaitForClock(wakeAt);
             continue;
         }
-        nextStepTime_ = now + static_cast<uint32_t>(StepDelay());
-        Synchronize([this, now] { Tick(now); });
+        nextBatch = now + BatchIntervalMs;
+        Synchronize([this, now] { RunDueSteps(now); });
+    }
+}
+
+// Each step runs at the time it was due, so a batch draws the same cells at the same times as
+// one hand-over per step would have.
+void TSaverBasics::RunDueSteps(uint32_t now)
+{
+    uint32_t due = NextStepDue();
+    if (ClockPassed(now, due + MaxStepLagMs))
+        due = now;
+    while (platform::ClockReached(now, due) && !Terminated()) {
+        nextStepTime_ = due + static_cast<uint32_t>(StepDelay());
+        Tick(due);
+        due = NextStepDue();
     }
 }
 
