@@ -153,23 +153,29 @@ void TSaverBasics::Execute()
             WaitForClock(wakeAt);
             continue;
         }
-        nextBatch = now + BatchIntervalMs;
-        Synchronize([this, now] { RunDueSteps(now); });
+        // A repaint alone starts no frame: the first cell follows the first repaint when due.
+        bool stepped = false;
+        Synchronize([this, now, &stepped] { stepped = RunDueSteps(now); });
+        if (stepped)
+            nextBatch = now + BatchIntervalMs;
     }
 }
 
 // Each step runs at the time it was due, so a batch draws the same cells at the same times as
 // one hand-over per step would have.
-void TSaverBasics::RunDueSteps(uint32_t now)
+bool TSaverBasics::RunDueSteps(uint32_t now)
 {
+    bool stepped = false;
     uint32_t due = NextStepDue();
     if (ClockPassed(now, due + MaxStepLagMs))
         due = now;
     while (platform::ClockReached(now, due) && !Terminated()) {
+        stepped = stepped || damageRect_.bottom == 0;
         nextStepTime_ = due + static_cast<uint32_t>(StepDelay());
         Tick(due);
         due = NextStepDue();
     }
+    return stepped;
 }
 
 // A step is due once the clock is past the time the last step set. While a screen holds, the

@@ -67,9 +67,9 @@ public:
     // of screen. Runs on the main thread.
     void Tick(uint32_t now);
 
-    // Runs, as Ticks at the times they were due, every step due by clock value `now`. Runs on
-    // the main thread.
-    void RunDueSteps(uint32_t now);
+    // Runs, as Ticks at the times they were due, every step due by clock value `now`; false when
+    // they were repaints only. Runs on the main thread.
+    bool RunDueSteps(uint32_t now);
 
     // What a test may look at.
     const TScreenSource& Source() const { return *source_; }
