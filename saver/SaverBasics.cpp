@@ -19,6 +19,13 @@ namespace {
 
 constexpr uint32_t Black = 0x000000;
 
+// The worker hands steps over at most once a display frame: the display shows no more often.
+constexpr uint32_t BatchIntervalMs = 16;
+
+// A step due longer ago than this was held up by a long step (a screen composed) or a busy
+// machine: the steps go on from now instead of catching up in a burst.
+constexpr uint32_t MaxStepLagMs = 2 * BatchIntervalMs;
+
 // A new random cell edge, 10 to 49 pixels.
 int RandomCellEdge()
 {
@@ -137,16 +144,38 @@ int TSaverBasics::StepDelay() const
 
 void TSaverBasics::Execute()
 {
+    uint32_t nextBatch = platform::timeGetTime();
     while (!Terminated()) {
         const uint32_t due = NextStepDue();
+        const uint32_t wakeAt = platform::ClockReached(due, nextBatch) ? due : nextBatch;
         const uint32_t now = platform::timeGetTime();
-        if (!platform::ClockReached(now, due)) {
-            WaitForClock(due);
+        if (!platform::ClockReached(now, wakeAt)) {
+            WaitForClock(wakeAt);
             continue;
         }
-        nextStepTime_ = now + static_cast<uint32_t>(StepDelay());
-        Synchronize([this, now] { Tick(now); });
+        // A repaint alone starts no frame: the first cell follows the first repaint when due.
+        bool stepped = false;
+        Synchronize([this, now, &stepped] { stepped = RunDueSteps(now); });
+        if (stepped)
+            nextBatch = now + BatchIntervalMs;
     }
+}
+
+// Each step runs at the time it was due, so a batch draws the same cells at the same times as
+// one hand-over per step would have.
+bool TSaverBasics::RunDueSteps(uint32_t now)
+{
+    bool stepped = false;
+    uint32_t due = NextStepDue();
+    if (ClockPassed(now, due + MaxStepLagMs))
+        due = now;
+    while (platform::ClockReached(now, due) && !Terminated()) {
+        stepped = stepped || damageRect_.bottom == 0;
+        nextStepTime_ = due + static_cast<uint32_t>(StepDelay());
+        Tick(due);
+        due = NextStepDue();
+    }
+    return stepped;
 }
 
 // A step is due once the clock is past the time the last step set. While a screen holds, the

@@ -36,14 +36,15 @@ int AreaDelay(int cellWidth, int cellHeight);
 int SpeedDelayFor(int transSpeed);
 
 // `TSaverBasics`: turns the preferences, or a screen design, into a timed sequence of screens
-// with transitions on one drawing target. Its worker thread only keeps time: every step is
-// handed to the main thread as a `Tick` and the worker waits until it has run.
+// with transitions on one drawing target. Its worker thread only keeps time: at most once a
+// display frame it hands the steps due by then to the main thread as one batch and waits until
+// they have run.
 class TSaverBasics : public platform::TThread {
 public:
     // Builds everything for `settings` (or the design they name) and starts the worker.
     // `fullScreen` false is the preview. `targetRect` is the target's rectangle; `sound` plays the
     // sounds (null: none; the preview never plays any). With `manualStart` (tests) no worker runs:
-    // the engine is built at that clock value and stepped by calling Tick.
+    // the engine is built at that clock value and stepped by calling Tick or RunDueSteps.
     // Throws SaverException "Memory Allocation Failed!" when the cell arrays cannot be had.
     TSaverBasics(TDrawTarget& target, bool fullScreen, const QRect& targetRect,
                  const settings::TScrnSavSettings& settings, sound::TSoundPlayer* sound,
@@ -65,6 +66,10 @@ public:
     // One step of the engine at clock value `now`: a repaint, one transition cell, or a change
     // of screen. Runs on the main thread.
     void Tick(uint32_t now);
+
+    // Runs, as Ticks at the times they were due, every step due by clock value `now`; false when
+    // they were repaints only. Runs on the main thread.
+    bool RunDueSteps(uint32_t now);
 
     // What a test may look at.
     const TScreenSource& Source() const { return *source_; }

@@ -203,6 +203,41 @@ TEST_P(FillStyleTest, RevealHoldEraseCycle)
 
 INSTANTIATE_TEST_SUITE_P(Styles, FillStyleTest, testing::Values(0, 1, 2));
 
+// Steps handed over in batches run at the times they were due: a frame's batch draws the same
+// cells, in the same order and with the same random colours, as one hand-over per step. After a
+// stall the steps go on from then instead of catching up in a burst.
+TEST_F(SaverBasicsTest, BatchesDrawWhatSingleStepsDrawAndDoNotCatchUpAfterAStall)
+{
+    auto s = ChangingScreen(1);
+    s.TransDelay = 0;
+    const QSize size = Screen().size();
+    const auto run = [&](uint32_t batchMs) {
+        platform::RandSeed(7);
+        target_ = std::make_unique<OffscreenTarget>(size.width(), size.height(), Desktop);
+        auto engine = Create(s);
+        const uint32_t end = start_ + 6000;
+        for (uint32_t t = start_ + batchMs; t < end; t += batchMs)
+            engine->RunDueSteps(t);
+        engine->RunDueSteps(end);
+        return std::make_pair(target_->flushes, Screen().copy());
+    };
+    const auto single = run(1);
+    const auto batched = run(16);
+    EXPECT_GT(single.first.size(), 1000u);
+    EXPECT_TRUE(single.first == batched.first);
+    EXPECT_TRUE(single.second == batched.second);
+
+    platform::RandSeed(7);
+    target_ = std::make_unique<OffscreenTarget>(size.width(), size.height(), Desktop);
+    auto engine = Create(s);
+    EXPECT_FALSE(engine->RunDueSteps(start_ + 1)) << "a repaint alone";
+    EXPECT_TRUE(engine->RunDueSteps(start_ + 17));
+    ASSERT_LT(engine->CellStep(), engine->CellCount());
+    const size_t drawn = target_->flushes.size();
+    EXPECT_TRUE(engine->RunDueSteps(start_ + 2000));
+    EXPECT_EQ(target_->flushes.size(), drawn + 1);
+}
+
 TEST_F(SaverBasicsTest, PaletteDisplayPaintsNoScreenOverTheLast)
 {
     test::ScopedEnv bpp("MIROVANE_DISPLAY_BPP", "8");
