@@ -1011,7 +1011,7 @@ void TfrmDesigner::MessageEdited(bool top)
 {
     const std::string text = (top ? edtTop : edtBottom)->text().trimmed().toStdString();
     (top ? design_.Current().TopText : design_.Current().BottomText) = text;
-    (top ? settings_.TopMessage : settings_.BottomMessage) = text;
+    ApplyScreen(settings_, design_.Current());
     design_.Modified = true;
 }
 
@@ -1072,20 +1072,18 @@ void TfrmDesigner::ColorClick(int tag)
         return;
     design_.Modified = true;
     (tag == 1 ? design_.Current().TopFontColor : design_.Current().BottomFontColor) = *colour;
-    (tag == 1 ? settings_.TopFontColor : settings_.BottomFontColor) = std::to_string(*colour);
+    ApplyScreen(settings_, design_.Current());
     Recompose();
     RefreshControls();
 }
 
 void TfrmDesigner::AlignmentClick(int tag)
 {
-    if (tag < 3) {
+    if (tag < 3)
         design_.Current().TopTextPos = uint32_t(tag);
-        settings_.TopTextPos = tag;
-    } else {
+    else
         design_.Current().BottomTextPos = uint32_t(tag - 3);
-        settings_.BottomTextPos = tag - 3;
-    }
+    ApplyScreen(settings_, design_.Current());
     design_.Modified = true;
     Recompose();
 }
@@ -1096,7 +1094,7 @@ void TfrmDesigner::cboDrawFillChange(int index)
         return;
     design_.Modified = true;
     design_.Current().FillStyle = uint32_t(index);
-    settings_.TransFillColors = index;
+    ApplyScreen(settings_, design_.Current());
 }
 
 void TfrmDesigner::edtDelayChange()
@@ -1105,14 +1103,14 @@ void TfrmDesigner::edtDelayChange()
         return;
     const uint32_t delay = edtDelay->text().toUInt();
     design_.Current().Delay = delay;
-    settings_.TransDelay = delay;
+    ApplyScreen(settings_, design_.Current());
     design_.Modified = true;
 }
 
 void TfrmDesigner::chkSizeBitmapClick()
 {
     design_.Current().SizeBitmap = Flag(chkSizeBitmap->isChecked());
-    settings_.SizeBitmap = design_.Current().SizeBitmap;
+    ApplyScreen(settings_, design_.Current());
     design_.Modified = true;
     ComposeScreen();
     PaintDesignerPreview();
@@ -1126,8 +1124,7 @@ void TfrmDesigner::cboImagesChange(int index)
     if (index == 0) {
         rec.MainImage.clear();
         rec.MainFileType = ImageKind::None;
-        settings_.MainImageName.clear();
-        settings_.FileType = ImageKind::None;
+        ApplyScreen(settings_, rec);
         design_.Modified = true;
         ComposeScreen();
         PaintDesignerPreview();
@@ -1141,15 +1138,14 @@ void TfrmDesigner::cboImagesChange(int index)
         const std::string& name = imageNames_[size_t(index)];
         if (!imaging::LoadResourceMetafile(name, objects_.Drawing.MainMetafile)) {
             rec.MainFileType = ImageKind::None;
-            settings_.FileType = ImageKind::None;
+            ApplyScreen(settings_, rec);
             previewBlank_ = false;
             RefreshControls();
             return;
         }
         rec.MainImage = name;
         rec.MainFileType = ImageKind::BuiltIn;
-        settings_.MainImageName = name;
-        settings_.FileType = ImageKind::BuiltIn;
+        ApplyScreen(settings_, rec);
         design_.Modified = true;
         Recompose();
     }
@@ -1165,8 +1161,7 @@ void TfrmDesigner::cboBackgndChange(int index)
     if (index == 0) {
         rec.BackImage.clear();
         rec.BackFileType = ImageKind::None;
-        settings_.BackgroundName.clear();
-        settings_.BackgroundFileType = ImageKind::None;
+        ApplyScreen(settings_, rec);
         design_.Modified = true;
         ComposeScreen();
         PaintDesignerPreview();
@@ -1183,8 +1178,7 @@ void TfrmDesigner::cboBackgndChange(int index)
         }
         rec.BackColor = *colour;
         rec.BackFileType = ImageKind::SolidColor;
-        settings_.BackgroundColor = std::to_string(*colour);
-        settings_.BackgroundFileType = ImageKind::SolidColor;
+        ApplyScreen(settings_, rec);
         design_.Modified = true;
         Recompose();
     } else {
@@ -1192,8 +1186,7 @@ void TfrmDesigner::cboBackgndChange(int index)
         imaging::LoadResourceGif(name, objects_.Drawing.BackgroundBitmap);
         rec.BackImage = name;
         rec.BackFileType = ImageKind::BuiltIn;
-        settings_.BackgroundName = name;
-        settings_.BackgroundFileType = ImageKind::BuiltIn;
+        ApplyScreen(settings_, rec);
         design_.Modified = true;
         Recompose();
     }
@@ -1221,8 +1214,7 @@ bool TfrmDesigner::ChoosePicture(bool main)
 
     path = exchange.Path;
     kind = uint32_t(exchange.Kind);
-    (main ? settings_.MainImageName : settings_.BackgroundName) = path;
-    (main ? settings_.FileType : settings_.BackgroundFileType) = exchange.Kind;
+    ApplyScreen(settings_, rec);
     if (!imaging::IsFullPath(path))
         return false;
     saver::TDrawingObjects& drawing = objects_.Drawing;
@@ -1234,7 +1226,7 @@ bool TfrmDesigner::ChoosePicture(bool main)
     if (loaded <= 0)
         return false;
     kind = uint32_t(loaded);
-    (main ? settings_.FileType : settings_.BackgroundFileType) = loaded;
+    ApplyScreen(settings_, rec);
     if (main && loaded > ImageKind::MetafileFile && objects_.LowColour)
         ui::ShowHint(ui::HColorHint(), this);
     design_.Modified = true;

@@ -84,6 +84,7 @@ private:
     void RefreshPreview();
     void cboImagesChange(int index);
     void cboBackgndChange(int index);
+    bool LoadOwnPicture(ImageSlot slot, int& index);
     // Load what the image selector chose; false when its file cannot be loaded, which leaves
     // no picture, as "None" does.
     bool LoadMainFromSelector();

@@ -316,18 +316,7 @@ void TfrmConfig::cboImagesChange(int index)
         pntImage->update();
         RefreshPreview();
     } else if (index == 1) {
-        ImageSelectorExchange exchange = FillImageSelectorExchange(settings_, ImageSlot::Main);
-        objects_.ImageSelector.ShowModal(exchange);
-        CopyBackImageSelectorExchange(exchange, ImageSlot::Main, settings_);
-        cancelled = exchange.Cancelled;
-        if (cancelled) {
-            SelectQuietly(cboImages, settings_.ImageListNo);
-        } else if (!LoadMainFromSelector()) {
-            index = 0;
-            SelectQuietly(cboImages, index);
-            RefreshPreview();
-        }
-        pntImage->update();
+        cancelled = !LoadOwnPicture(ImageSlot::Main, index);
     } else {
         const std::string& name = imageNames_[static_cast<size_t>(index)];
         imaging::LoadResourceMetafile(name, drawing.MainMetafile);
@@ -342,6 +331,26 @@ void TfrmConfig::cboImagesChange(int index)
     settings_.ImageListNo = index;
     if (settings_.FileType > ImageKind::None)
         RefreshPreview();
+}
+
+// "Load your own...": false when the selector was cancelled. A picture that does not load puts
+// the list back on "None" (`index` 0).
+bool TfrmConfig::LoadOwnPicture(ImageSlot slot, int& index)
+{
+    const bool main = slot == ImageSlot::Main;
+    QComboBox* list = main ? cboImages : cboBackgnd;
+    ImageSelectorExchange exchange = FillImageSelectorExchange(settings_, slot);
+    objects_.ImageSelector.ShowModal(exchange);
+    CopyBackImageSelectorExchange(exchange, slot, settings_);
+    if (exchange.Cancelled) {
+        SelectQuietly(list, main ? settings_.ImageListNo : settings_.BackgroundImageListNo);
+    } else if (!(main ? LoadMainFromSelector() : LoadBackgroundFromSelector())) {
+        index = 0;
+        SelectQuietly(list, index);
+        RefreshPreview();
+    }
+    (main ? pntImage : pntBackgrnd)->update();
+    return !exchange.Cancelled;
 }
 
 bool TfrmConfig::LoadMainFromSelector()
@@ -388,18 +397,7 @@ void TfrmConfig::cboBackgndChange(int index)
         pntBackgrnd->update();
         RefreshPreview();
     } else if (index == 1) {
-        ImageSelectorExchange exchange = FillImageSelectorExchange(settings_, ImageSlot::Background);
-        objects_.ImageSelector.ShowModal(exchange);
-        CopyBackImageSelectorExchange(exchange, ImageSlot::Background, settings_);
-        cancelled = exchange.Cancelled;
-        if (cancelled) {
-            SelectQuietly(cboBackgnd, settings_.BackgroundImageListNo);
-        } else if (!LoadBackgroundFromSelector()) {
-            index = 0;
-            SelectQuietly(cboBackgnd, index);
-            RefreshPreview();
-        }
-        pntBackgrnd->update();
+        cancelled = !LoadOwnPicture(ImageSlot::Background, index);
     } else if (index == 2) {
         const auto chosen = platform::ShowColorDialog(
             {std::nullopt, platform::CustomColorsFromList(settings_.CustomColors), this});
