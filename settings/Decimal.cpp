@@ -18,7 +18,11 @@ std::optional<int64_t> ParseDecimal(std::string_view text, int64_t min, int64_t 
 
 std::string NotAnIntegerMessage(std::string_view text)
 {
-    return "'" + std::string(text) + "' is not a valid integer value.";
+    // Appended piece by piece: "literal" + std::string&& sets off a false -Wrestrict in GCC 12.
+    std::string message = "'";
+    message += text;
+    message += "' is not a valid integer value.";
+    return message;
 }
 
 } // namespace settings
