@@ -411,11 +411,14 @@ TEST_F(SaverBasicsTest, AWorkerDrawsWhatSteppingByHandDraws)
     platform::RandSeed(11);
     OffscreenTarget worked(size.width(), size.height(), Desktop);
     auto engine = std::make_unique<TSaverBasics>(worked, true, worked.Image().rect(), s, nullptr);
-    // Beyond a reveal and an erase, into the second screen.
-    const int cellsPerScreen = size.width() * size.height() / (49 * 49);
-    for (int waited = 0; worked.flushes.size() < size_t(cellsPerScreen * 2 + 50) && waited < 30000;
-         waited += 50)
-        RunEventLoop(50);
+    // On into the second screen's reveal. Phase and step change in the steps, on this thread.
+    int phaseChanges = 0;
+    for (int waited = 0; waited < 30000 && (phaseChanges < 2 || engine->CellStep() < 10); waited += 20) {
+        RunEventLoop(20);
+        if (engine->RevealPhase() != (phaseChanges % 2 == 0))
+            ++phaseChanges;
+    }
+    EXPECT_EQ(phaseChanges, 2);
     engine->Stop();
     engine.reset();
 
