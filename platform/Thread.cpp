@@ -93,10 +93,6 @@ void TThread::WaitFor()
     thread_.join();
 }
 
-} // namespace platform
-
-namespace platform {
-
 void RunOnMainThread(const std::function<void()>& call)
 {
     QCoreApplication* application = QCoreApplication::instance();
