@@ -366,11 +366,12 @@ TEST(SaverWorkerTest, PacesStepsSleepsThroughHoldsAndStopsPromptlyLeavingNoThrea
     const int threadsBefore = ThreadCount();
 
     auto engine = std::make_unique<TSaverBasics>(target, true, target.Image().rect(), s, nullptr);
-    const int stepDelay = engine->StepDelay();
     QElapsedTimer timer;
     timer.start();
     RunEventLoop(300);
     const qint64 elapsed = timer.elapsed();
+    // The worker draws the cell size with the first screen; the steps since show it here.
+    const int stepDelay = engine->StepDelay();
     const size_t steps = target.flushes.size();
     // At most one step per millisecond plus the delays; the sanitizers slow the rest.
     EXPECT_LE(steps, size_t(elapsed / (stepDelay + 1) + 2));
