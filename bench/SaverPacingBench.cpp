@@ -86,8 +86,10 @@ void MeasureReveal(benchmark::State& state, int width, int height, double second
         const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
         QEventLoop loop;
         QTimer check;
+        // The worker draws the cell size with the first screen: the count is known once a cell shows.
         QObject::connect(&check, &QTimer::timeout, [&] {
-            if (engine.CellStep() >= engine.CellCount() || Clock::now() >= deadline)
+            if ((!target.cells.empty() && engine.CellStep() >= engine.CellCount()) ||
+                Clock::now() >= deadline)
                 loop.quit();
         });
         check.start(20);

@@ -2,6 +2,7 @@
 
 #include "imaging/ExifOrientation.h"
 #include "imaging/PictureBuffer.h"
+#include "platform/Thread.h"
 
 #include <cerrno>
 #include <csetjmp>
@@ -59,11 +60,14 @@ void OnMessage(j_common_ptr cinfo, int level)
         OnError(cinfo);
 }
 
+// libjpeg calls this as it goes, row by row: a large picture stops as soon as its thread is to end.
 void OnProgress(j_common_ptr cinfo)
 {
     const auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (decompress->input_scan_number > MaxScans)
         Fail(cinfo, "Too many scans in a progressive JPEG");
+    if (platform::StopRequested())
+        Fail(cinfo, "The JPEG decoding was stopped");
 }
 
 // Adobe applications store CMYK inverted; others store it plainly.

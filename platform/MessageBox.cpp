@@ -1,5 +1,7 @@
 #include "platform/MessageBox.h"
 
+#include "platform/Thread.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -72,7 +74,9 @@ QWidget* CurrentModalOwner()
     return nullptr;
 }
 
-MessageAnswer ShowMessage(const MessageRequest& given)
+namespace {
+
+MessageAnswer ShowOnMainThread(const MessageRequest& given)
 {
     MessageRequest request = given;
     if (!request.owner)
@@ -103,6 +107,16 @@ MessageAnswer ShowMessage(const MessageRequest& given)
     default:
         return DismissAnswer(request.buttons);
     }
+}
+
+} // namespace
+
+// Every window belongs to the main thread: a worker's message shows there.
+MessageAnswer ShowMessage(const MessageRequest& request)
+{
+    MessageAnswer answer = MessageAnswer::Cancel;
+    RunOnMainThread([&] { answer = ShowOnMainThread(request); });
+    return answer;
 }
 
 ScopedModalOwner::ScopedModalOwner(QWidget* owner)

@@ -2,9 +2,17 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QThread>
 #include <memory>
 
 namespace platform {
+
+namespace {
+
+thread_local TThread* currentWorker = nullptr;
+thread_local const std::atomic<bool>* currentStop = nullptr;
+
+} // namespace
 
 TThread::TThread() : serveFromEventLoop_(std::make_shared<std::function<void()>>([this] { ServePending(); }))
 {
@@ -23,6 +31,8 @@ TThread::~TThread()
 void TThread::Start()
 {
     thread_ = std::thread([this] {
+        currentWorker = this;
+        TStopScope stop(terminated_);
         Execute();
         std::lock_guard lock(mutex_);
         finished_ = true;
@@ -81,6 +91,32 @@ void TThread::WaitFor()
         ServePending();
     }
     thread_.join();
+}
+
+void RunOnMainThread(const std::function<void()>& call)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (currentWorker)
+        currentWorker->Synchronize(call);
+    else if (!application || QThread::currentThread() == application->thread())
+        call();
+    else
+        QMetaObject::invokeMethod(application, call, Qt::BlockingQueuedConnection);
+}
+
+bool StopRequested()
+{
+    return currentStop && currentStop->load(std::memory_order_relaxed);
+}
+
+TStopScope::TStopScope(const std::atomic<bool>& stop) : outer_(currentStop)
+{
+    currentStop = &stop;
+}
+
+TStopScope::~TStopScope()
+{
+    currentStop = outer_;
 }
 
 } // namespace platform

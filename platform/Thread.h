@@ -35,6 +35,8 @@ protected:
     void Synchronize(const std::function<void()>& call);
 
 private:
+    friend void RunOnMainThread(const std::function<void()>& call);
+
     void ServePending();
 
     std::thread thread_;
@@ -46,6 +48,28 @@ private:
     bool finished_ = false;
     // Shared with the queued event so that it is harmless after the thread object is gone.
     std::shared_ptr<std::function<void()>> serveFromEventLoop_;
+};
+
+// Runs `call` on the main thread and returns when it has run: at once when called there, through
+// the worker's hand-over on a TThread's worker. Code that may run on either (a message box, the
+// media player) reaches the main thread's windows through it.
+void RunOnMainThread(const std::function<void()>& call);
+
+// Long work (reading or playing a metafile, decoding a picture) asks between its parts whether the
+// thread it runs on is to end, and then stops early: its result is never used. True on a TThread's
+// worker once it is terminated, and inside a TStopScope once its flag is set.
+bool StopRequested();
+
+// Makes `stop` the stop request of the calling thread for as long as it lives.
+class TStopScope {
+public:
+    explicit TStopScope(const std::atomic<bool>& stop);
+    ~TStopScope();
+    TStopScope(const TStopScope&) = delete;
+    TStopScope& operator=(const TStopScope&) = delete;
+
+private:
+    const std::atomic<bool>* outer_;
 };
 
 } // namespace platform

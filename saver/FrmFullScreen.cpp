@@ -143,8 +143,7 @@ void TfrmFullScreen::showEvent(QShowEvent* event)
 }
 
 // The saver sees every key and mouse event, with or without a window manager. The engine starts
-// only then: its first screen is composed on this thread as soon as it runs, and a key pressed
-// meanwhile must reach this window.
+// only then, so that no key pressed while its first screen is loading is lost.
 void TfrmFullScreen::TakeInput()
 {
     QWindow* window = windowHandle();
@@ -178,10 +177,7 @@ void TfrmFullScreen::CreateEngine()
     if (closing_)
         return;
     try {
-        auto engine = std::make_unique<TSaverBasics>(*this, true, screen_.rect(), settings_, sound_);
-        // A message of the first screen's loading may have let a key end the saver meanwhile.
-        if (!closing_)
-            engine_ = std::move(engine);
+        engine_ = std::make_unique<TSaverBasics>(*this, true, screen_.rect(), settings_, sound_);
     } catch (const SaverException& failure) {
         // The message would be hidden under the saver, so the saver makes way for it and ends.
         QTimer::singleShot(0, this, [this, text = std::string(failure.what())] {

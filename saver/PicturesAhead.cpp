@@ -1,5 +1,7 @@
 #include "saver/PicturesAhead.h"
 
+#include "platform/Thread.h"
+
 namespace saver {
 
 TPicturesAhead::~TPicturesAhead()
@@ -17,6 +19,7 @@ void TPicturesAhead::Start(std::string mainPath, const imaging::DecodeOptions& m
         return;
     worker_ = std::thread([this, mainPath = std::move(mainPath), mainOptions,
                            backgroundPath = std::move(backgroundPath), backgroundOptions] {
+        platform::TStopScope stop(stop_);
         if (!mainPath.empty())
             main_ = imaging::DecodeFileAhead(mainPath, mainOptions);
         if (!backgroundPath.empty())

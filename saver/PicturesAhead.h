@@ -2,6 +2,7 @@
 
 #include "imaging/ImageLoading.h"
 
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -9,10 +10,11 @@ namespace saver {
 
 // Decodes the next screen's picture files on a thread of its own while the current screen shows,
 // so that the change of screen only has to compose. It decodes files only: which file comes next,
-// every random draw and every error line stay with the screen source on the main thread.
+// every random draw and every error line stay with the screen source.
 class TPicturesAhead {
 public:
-    TPicturesAhead() = default;
+    // `stop` cuts a decode short when the saver ends.
+    explicit TPicturesAhead(const std::atomic<bool>& stop) : stop_(stop) {}
     ~TPicturesAhead();
     TPicturesAhead(const TPicturesAhead&) = delete;
     TPicturesAhead& operator=(const TPicturesAhead&) = delete;
@@ -31,6 +33,7 @@ public:
 private:
     void Finish();
 
+    const std::atomic<bool>& stop_;
     std::thread worker_;
     imaging::TDecodedFile main_;
     imaging::TDecodedFile background_;

@@ -75,18 +75,17 @@ TSaverBasics::TSaverBasics(TDrawTarget& target, bool fullScreen, const QRect& ta
     lowColour_ = platform::ScreenBitsPerPixel() <= 8;
     fullScreen_ = fullScreen;
     previewMode_ = !fullScreen;
+    sound_ = fullScreen_ ? sound : nullptr;
 
-    source_ = std::make_unique<TScreenSource>(settings, screenWidth_, screenHeight_, lowColour_,
-                                              fullScreen_ ? sound : nullptr, TerminatedFlag());
-    const settings::TScrnSavSettings& shown = source_->Settings();
-    if (previewMode_ && shown.TransOnOff != 0) {
+    // The screen source keeps these two as it was given them.
+    if (previewMode_ && settings.TransOnOff != 0) {
         previewBuffer_.SetSize(screenWidth_, screenHeight_);
         if (!previewBuffer_.Empty())
             previewBuffer_.Canvas().FillRect(QRect(0, 0, screenWidth_, screenHeight_), Black);
     }
 
-    speedDelay_ = SpeedDelayFor(shown.TransSpeed);
-    if (shown.TransOnOff != 0) {
+    speedDelay_ = SpeedDelayFor(settings.TransSpeed);
+    if (settings.TransOnOff != 0) {
         // Enough cells for the smallest cell size, reserved once.
         try {
             const int cellCapacity = CellCapacityFor(screenWidth_, screenHeight_);
@@ -95,16 +94,26 @@ TSaverBasics::TSaverBasics(TDrawTarget& target, bool fullScreen, const QRect& ta
         } catch (const std::bad_alloc&) {
             throw SaverException("Memory Allocation Failed!");
         }
-        cellWidth_ = RandomCellEdge();
-        cellHeight_ = RandomCellEdge();
-        cellCount_ = std::max(0, BuildTransitionOrder(cellWidth_, cellHeight_, screenWidth_, screenHeight_,
-                                                      cellOrder_, cellScratch_, TerminatedFlag()));
     }
-
     brushColor_ = Black;
-    nextStepTime_ = nextPhaseTime_ = manualStart.value_or(platform::timeGetTime());
-    if (!manualStart)
+
+    if (manualStart) {
+        BuildSource(settings);
+        nextStepTime_ = nextPhaseTime_ = *manualStart;
+    } else {
+        startSettings_ = std::make_unique<settings::TScrnSavSettings>(settings);
+        workerRuns_ = true;
         Start();
+    }
+}
+
+// Loads the first screen: with a worker, on the worker, which reads the clock once it is done.
+void TSaverBasics::BuildSource(const settings::TScrnSavSettings& settings)
+{
+    source_ = std::make_unique<TScreenSource>(settings, screenWidth_, screenHeight_, lowColour_, sound_,
+                                              TerminatedFlag());
+    if (source_->Settings().TransOnOff != 0)
+        NewTransition();
 }
 
 TSaverBasics::~TSaverBasics()
@@ -144,8 +153,15 @@ int TSaverBasics::StepDelay() const
 
 void TSaverBasics::Execute()
 {
-    uint32_t nextBatch = platform::timeGetTime();
+    BuildSource(*startSettings_);
+    startSettings_.reset();
+    nextStepTime_ = nextPhaseTime_ = platform::timeGetTime();
+    uint32_t nextBatch = nextStepTime_;
     while (!Terminated()) {
+        if (work_ != Work::None) {
+            DoWork();
+            continue;
+        }
         const uint32_t due = NextStepDue();
         const uint32_t wakeAt = platform::ClockReached(due, nextBatch) ? due : nextBatch;
         const uint32_t now = platform::timeGetTime();
@@ -162,7 +178,8 @@ void TSaverBasics::Execute()
 }
 
 // Each step runs at the time it was due, so a batch draws the same cells at the same times as
-// one hand-over per step would have.
+// one hand-over per step would have. With a worker, a batch ends before a step that needs a screen
+// loaded or composed: the worker does that first, and the step opens the next batch.
 bool TSaverBasics::RunDueSteps(uint32_t now)
 {
     bool stepped = false;
@@ -170,6 +187,11 @@ bool TSaverBasics::RunDueSteps(uint32_t now)
     if (ClockPassed(now, due + MaxStepLagMs))
         due = now;
     while (platform::ClockReached(now, due) && !Terminated()) {
+        if (workerRuns_) {
+            work_ = WorkBefore(due);
+            if (work_ != Work::None)
+                break;
+        }
         stepped = stepped || damageRect_.bottom == 0;
         nextStepTime_ = due + static_cast<uint32_t>(StepDelay());
         Tick(due);
@@ -198,6 +220,46 @@ void TSaverBasics::WaitForClock(uint32_t due)
     wakeUp_ = false;
 }
 
+// What the step due at `due` needs done off the main thread before it runs: the change of screen
+// it starts, or the composition it shows.
+TSaverBasics::Work TSaverBasics::WorkBefore(uint32_t due) const
+{
+    if (screenReady_)
+        return Work::None;
+    const bool repaint = damageRect_.bottom != 0;
+    if (!repaint && ScreenChangeDue(due))
+        return Work::ChangeScreen;
+    if (source_->CompositionStale() && (!repaint || RepaintShowsComposition()))
+        return Work::Compose;
+    return Work::None;
+}
+
+bool TSaverBasics::ScreenChangeDue(uint32_t now) const
+{
+    if (source_->Settings().TransOnOff != 0)
+        return revealPhase_ && cellStep_ == 0 && cellCount_ > 0;
+    return ClockPassed(now, nextPhaseTime_);
+}
+
+bool TSaverBasics::RepaintShowsComposition() const
+{
+    if (source_->Settings().TransOnOff == 0)
+        return true;
+    return !previewMode_ && passwordDialogShown_ && revealPhase_;
+}
+
+// Worker: loads the next screen or composes the current one, while the main thread stays free
+// for input. The screen is shown only by the step that follows, never when a stop cut it short.
+void TSaverBasics::DoWork()
+{
+    if (work_ == Work::ChangeScreen) {
+        source_->PrepareNextScreen();
+        screenReady_ = true;
+    }
+    source_->ComposedBitmap();
+    work_ = Work::None;
+}
+
 bool TSaverBasics::Holding() const
 {
     const bool passDone = source_->Settings().TransOnOff == 0 || cellStep_ >= cellCount_;
@@ -207,13 +269,15 @@ bool TSaverBasics::Holding() const
 void TSaverBasics::Tick(uint32_t now)
 {
     nowTime_ = now;
-    if (damageRect_.bottom != 0)
+    // A screen the worker has made ready goes first; a repaint asked for meanwhile follows it.
+    if (damageRect_.bottom != 0 && !screenReady_) {
         RepaintPath();
-    else if (source_->Settings().TransOnOff != 0)
+        damageRect_ = {};
+    } else if (source_->Settings().TransOnOff != 0) {
         TransitionPath();
-    else
+    } else {
         PlainPath();
-    damageRect_ = {};
+    }
     std::lock_guard lock(wakeMutex_);
     holding_ = Holding();
     holdEnd_ = nextPhaseTime_ + 1;
@@ -258,7 +322,7 @@ void TSaverBasics::TransitionPath()
         const bool lastCell = cellStep_ + 1 == cellCount_;
         if (revealPhase_) {
             if (cellStep_ == 0) {
-                source_->PrepareNextScreen();
+                NextScreen();
                 if (lowColour_)
                     source_->RealizePalettes(target_->Canvas());
             }
@@ -317,12 +381,19 @@ void TSaverBasics::PlainPath()
 {
     if (!ClockPassed(nowTime_, nextPhaseTime_))
         return;
-    source_->PrepareNextScreen();
+    NextScreen();
     if (previewMode_)
         DrawScaled(source_->ComposedBitmap());
     else
         CopyToScreen(QRect(0, 0, targetWidth_, targetHeight_));
     nextPhaseTime_ = nowTime_ + HoldTime();
+}
+
+void TSaverBasics::NextScreen()
+{
+    if (!screenReady_)
+        source_->PrepareNextScreen();
+    screenReady_ = false;
 }
 
 void TSaverBasics::DrawScaled(const platform::TBitmap& bitmap)

@@ -36,15 +36,19 @@ int AreaDelay(int cellWidth, int cellHeight);
 int SpeedDelayFor(int transSpeed);
 
 // `TSaverBasics`: turns the preferences, or a screen design, into a timed sequence of screens
-// with transitions on one drawing target. Its worker thread only keeps time: at most once a
-// display frame it hands the steps due by then to the main thread as one batch and waits until
-// they have run.
+// with transitions on one drawing target. Its worker thread keeps time and does the slow part:
+// it loads the first screen and every next one and composes them, while the main thread only
+// draws steps and takes input. At most once a display frame it hands the steps due by then to the
+// main thread as one batch and waits until they have run; a batch ends before a step that needs
+// a screen loaded or composed, so the two threads never touch the screen source at once and every
+// random draw keeps its order.
 class TSaverBasics : public platform::TThread {
 public:
     // Builds everything for `settings` (or the design they name) and starts the worker.
     // `fullScreen` false is the preview. `targetRect` is the target's rectangle; `sound` plays the
     // sounds (null: none; the preview never plays any). With `manualStart` (tests) no worker runs:
-    // the engine is built at that clock value and stepped by calling Tick or RunDueSteps.
+    // the engine is built, first screen included, at that clock value and stepped by calling Tick
+    // or RunDueSteps, which then load and compose themselves.
     // Throws SaverException "Memory Allocation Failed!" when the cell arrays cannot be had.
     TSaverBasics(TDrawTarget& target, bool fullScreen, const QRect& targetRect,
                  const settings::TScrnSavSettings& settings, sound::TSoundPlayer* sound,
@@ -56,7 +60,8 @@ public:
     // Records a repaint request (main thread).
     void AddDamage(const QRect& rect);
 
-    // Requests termination and waits until the worker has ended, running its pending tick.
+    // Requests termination and waits until the worker has ended, running its pending tick. A
+    // screen being loaded or composed is cut short.
     void Stop();
 
     // The system's password check is showing its dialog over the target: the next repaint ends
@@ -71,7 +76,7 @@ public:
     // they were repaints only. Runs on the main thread.
     bool RunDueSteps(uint32_t now);
 
-    // What a test may look at.
+    // What a test may look at (without a worker, or once it has stopped).
     const TScreenSource& Source() const { return *source_; }
     bool RevealPhase() const { return revealPhase_; }
     int CellWidth() const { return cellWidth_; }
@@ -85,6 +90,15 @@ protected:
     void Execute() override;
 
 private:
+    // What the worker does before the main thread can take the next step.
+    enum class Work { None, ChangeScreen, Compose };
+
+    void BuildSource(const settings::TScrnSavSettings& settings);
+    Work WorkBefore(uint32_t due) const;
+    bool ScreenChangeDue(uint32_t now) const;
+    bool RepaintShowsComposition() const;
+    void DoWork();
+    void NextScreen();
     // Whether the steps before the hold time ends can only do nothing, so the worker sleeps
     // until then or until a repaint request.
     bool Holding() const;
@@ -114,7 +128,15 @@ private:
     bool revealPhase_ = true;
     bool firstPaint_ = true;
     bool lowColour_ = false;
+    sound::TSoundPlayer* sound_ = nullptr;
+    // What the worker builds the screen source from.
+    std::unique_ptr<settings::TScrnSavSettings> startSettings_;
     std::unique_ptr<TScreenSource> source_;
+    bool workerRuns_ = false;
+    // Set by a batch for the worker; read by it once the batch has run.
+    Work work_ = Work::None;
+    // The worker has loaded and composed the screen that the next step shows.
+    bool screenReady_ = false;
     platform::TBitmap previewBuffer_;
     std::vector<CellOrigin> cellOrder_;
     std::vector<int32_t> cellScratch_;

@@ -6,6 +6,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Canvas.h"
 #include "platform/DriveTable.h"
+#include "platform/Thread.h"
 #include "settings/CodedValues.h"
 #include "sound/SoundList.h"
 
@@ -370,8 +371,9 @@ void TScreenSource::PrepareNextSettingsScreen()
             return;
         Compose();
     }
-    if (soundList_ && sound_)
-        sound::SettingsModeSoundStep(*sound_, settings_, *soundList_, soundIndex_);
+    if (soundList_ && sound_ && !Terminated())
+        platform::RunOnMainThread(
+            [this] { sound::SettingsModeSoundStep(*sound_, settings_, *soundList_, soundIndex_); });
 }
 
 void TScreenSource::PrepareNextDesignScreen()
@@ -389,9 +391,12 @@ void TScreenSource::PrepareNextDesignScreen()
     if (Terminated())
         return;
     Compose();
-    if ((screen.SoundOn != 0 || settings_.SoundInterrupt != 0) && settings_.SoundSDOnOff != 0 && sound_)
-        sound::DesignModeSoundStep(*sound_, settings_, soundList_ ? &*soundList_ : nullptr, soundIndex_,
-                                   screen.SoundOn != 0, screen.SoundFile);
+    if ((screen.SoundOn != 0 || settings_.SoundInterrupt != 0) && settings_.SoundSDOnOff != 0 && sound_ &&
+        !Terminated())
+        platform::RunOnMainThread([this, &screen] {
+            sound::DesignModeSoundStep(*sound_, settings_, soundList_ ? &*soundList_ : nullptr, soundIndex_,
+                                       screen.SoundOn != 0, screen.SoundFile);
+        });
     if (lowColour_ && settings_.TransFillColors == FillStyle::None)
         settings_.TransFillColors = FillStyle::Black;
     if (++designScreenIndex_ >= designScreens_.size())
@@ -401,7 +406,17 @@ void TScreenSource::PrepareNextDesignScreen()
 void TScreenSource::Compose()
 {
     pictures_.TakePalettes(lowColour_);
-    pictures_.Compose(settings_);
+    compositionStale_ = true;
+}
+
+const platform::TBitmap& TScreenSource::ComposedBitmap() const
+{
+    if (compositionStale_) {
+        pictures_.Compose(settings_);
+        // A composition cut short by a stop is done again should anything still look.
+        compositionStale_ = Terminated();
+    }
+    return pictures_.Composition;
 }
 
 void TScreenSource::RealizePalettes(platform::TCanvas& canvas) const

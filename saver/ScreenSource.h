@@ -25,26 +25,31 @@ namespace saver {
 
 // The screens a saver shows, one after another, composed exactly as the running saver composes
 // them: from the settings made to vary by text files, image folders and random tiles, or from
-// the records of a screen design. Needs no thread and no window, so a snapshot composes with
-// the same code.
+// the records of a screen design. Needs no window, so a snapshot composes with the same code, and
+// runs on any one thread at a time: its sound steps reach the media player through
+// platform::RunOnMainThread.
 class TScreenSource {
 public:
     // Takes its own copy of the settings, reads the design file, lists the folders and text
-    // files, loads the first pictures and composes an unchanging screen. `sound` plays the sounds
-    // (null: no sound, as in the preview); `lowColour` is a display of 8 bits or fewer;
-    // `terminated` cuts a screen change short before a further load or composition.
+    // files and loads the first pictures of an unchanging screen. `sound` plays the sounds (null:
+    // no sound, as in the preview); `lowColour` is a display of 8 bits or fewer; `terminated` cuts
+    // a screen change short before a further load or composition.
     TScreenSource(const settings::TScrnSavSettings& settings, int screenWidth, int screenHeight,
                   bool lowColour, sound::TSoundPlayer* sound, const std::atomic<bool>& terminated);
 
-    // The next screen into ComposedBitmap(), with its sound step.
+    // The pictures of the next screen, with its sound step; ComposedBitmap() then shows it.
     void PrepareNextScreen();
+
+    // Whether ComposedBitmap() has still to compose the current pictures.
+    bool CompositionStale() const { return compositionStale_; }
 
     // Realises the palettes of the current pictures on a display of 8 bits or fewer.
     void RealizePalettes(platform::TCanvas& canvas) const;
 
     bool DesignMode() const { return settings_.ScreenDesignerOnOff != 0; }
     const settings::TScrnSavSettings& Settings() const { return settings_; }
-    const platform::TBitmap& ComposedBitmap() const { return pictures_.Composition; }
+    // The current screen, composed here when the pictures changed since it was last looked at.
+    const platform::TBitmap& ComposedBitmap() const;
     const std::optional<imaging::StringList>& SoundList() const { return soundList_; }
 
 private:
@@ -81,7 +86,9 @@ private:
     bool mainDirMode_ = false;
     bool topFromFile_ = false;
     bool bottomFromFile_ = false;
-    TDrawingObjects pictures_;
+    // Composed only when looked at: a screen replaced before anything shows it costs nothing.
+    mutable TDrawingObjects pictures_;
+    mutable bool compositionStale_ = false;
     int32_t mainIndex_ = 0;
     int32_t backIndex_ = 0;
     int32_t topIndex_ = 0;
@@ -95,7 +102,7 @@ private:
     std::vector<designer::TScreenRec> designScreens_;
     size_t designScreenIndex_ = 0;
     // Last, so that its decode has ended before anything else goes.
-    TPicturesAhead ahead_;
+    TPicturesAhead ahead_{terminated_};
 };
 
 } // namespace saver

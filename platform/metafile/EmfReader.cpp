@@ -50,6 +50,7 @@ public:
                 Fail("record runs past the end of the file");
             if (type == 14) // EMR_EOF
                 break;
+            FailIfStopRequested();
             ReadRecord(type, Bytes(file_.View(pos, size)));
             pos += size;
         }

@@ -1,3 +1,4 @@
+#include "platform/Thread.h"
 #include "platform/metafile/MetafileData.h"
 
 #include <QFont>
@@ -113,8 +114,12 @@ public:
         saved_.reserve(16);
         p_.setCompositionMode(composition_);
         ApplyBackground();
-        for (const MetaRecord& record : d_.records)
+        // A thread told to end leaves the picture unfinished: it is never shown.
+        for (const MetaRecord& record : d_.records) {
+            if (StopRequested())
+                return;
             Step(record);
+        }
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/metafile/MetafileReading.h"
 
 #include "platform/Bitmap.h"
+#include "platform/Thread.h"
 #include "platform/metafile/Metafile.h"
 
 #include <algorithm>
@@ -11,6 +12,12 @@ namespace platform::metafile {
 void Fail(const char* what)
 {
     throw EMetafileError(std::string("Invalid metafile: ") + what);
+}
+
+void FailIfStopRequested()
+{
+    if (StopRequested())
+        throw EMetafileError("Metafile reading stopped");
 }
 
 void FailTooLarge(size_t budget)

@@ -45,6 +45,9 @@ inline constexpr int32_t SrcCopy = 0x00CC0020;
 // Raises the reader's error for malformed input.
 [[noreturn]] void Fail(const char* what);
 
+// Raises the reader's error when the thread reading is to end (a large file takes long).
+void FailIfStopRequested();
+
 // Raises the reader's error for a picture beyond the parsed-memory budget.
 [[noreturn]] void FailTooLarge(size_t budget);
 

@@ -45,6 +45,7 @@ public:
                 Fail("record runs past the end of the file");
             if (function == 0) // META_EOF
                 break;
+            FailIfStopRequested();
             ReadRecord(function, Bytes(file_.View(pos + 6, size_t(words) * 2 - 6)));
             pos += size_t(words) * 2;
         }

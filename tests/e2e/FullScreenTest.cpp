@@ -1,5 +1,7 @@
 #include "tests/e2e/SaverSession.h"
 
+#include "tests/common/SlowMetafile.h"
+
 #include "platform/DriveTable.h"
 
 #include <filesystem>
@@ -13,33 +15,6 @@ namespace {
 using namespace std::chrono_literals;
 using test::RunningProgram;
 using test::SaverSession;
-
-// Little-endian 16-bit words.
-void Put(std::string& bytes, std::initializer_list<int> words)
-{
-    for (const int word : words)
-        bytes += {char(word & 0xFF), char((word >> 8) & 0xFF)};
-}
-
-// A placeable metafile that takes seconds to draw: thousands of ellipses with a wide pen.
-std::string SlowMetafile()
-{
-    std::string records;
-    Put(records, {8, 0, 0x02FA, 0, 30, 0, 0, 0}); // a black pen 30 units wide
-    Put(records, {4, 0, 0x012D, 0});              // selected
-    for (int i = 0; i < 25000; ++i)
-        Put(records, {7, 0, 0x0418, 1000 - i % 50, 1000 - i % 70, i % 30, i % 40}); // an ellipse
-    Put(records, {3, 0, 0});
-    std::string bytes;
-    int checksum = 0;
-    for (const int word : {0xCDD7, 0x9AC6, 0, 0, 0, 1000, 1000, 1440, 0, 0}) {
-        Put(bytes, {word});
-        checksum ^= word;
-    }
-    const int words = int(9 + records.size() / 2);
-    Put(bytes, {checksum, 1, 9, 0x0300, words & 0xFFFF, words >> 16, 1, 8, 0, 0});
-    return bytes + records;
-}
 
 class FullScreen : public testing::Test {
 protected:
@@ -213,13 +188,14 @@ TEST_F(FullScreen, APasswordCheckThatRefusesKeepsTheSaverRunning)
     EXPECT_NE(window, 0u) << "the check is asked with the saver's window";
 }
 
-// The window is shown and holds the keyboard before the first screen is composed, so a key
-// pressed while that takes its time is not lost.
+// The window holds the keyboard before the first screen is composed, and composing never keeps
+// it from hearing a key: a key ends the saver long before a slow first screen would be done.
 TEST_F(FullScreen, AKeyWhileTheFirstScreenIsComposedEndsIt)
 {
     auto s = test::CheckableScreen(session.windowsDir());
     const auto picture = session.windowsDir() / "slow.wmf";
-    std::ofstream(picture, std::ios::binary) << SlowMetafile();
+    // Drawing this takes ten seconds and more.
+    std::ofstream(picture, std::ios::binary) << test::SlowMetafile(150000);
     s.FileType = 5;
     s.MainImageName = platform::ToWindowsPath(picture.string()).value_or("");
     session.WriteSettings(s);
@@ -230,7 +206,7 @@ TEST_F(FullScreen, AKeyWhileTheFirstScreenIsComposedEndsIt)
     ASSERT_EQ(test::CountPixels(screen, screen.rect(), 0x00FF00), 0)
         << "the first screen is still being composed";
     session.Xdotool({"key", "x"});
-    EXPECT_EQ(saver.waitExit(60s), 0);
+    EXPECT_EQ(saver.waitExit(2s), 0);
 }
 
 // Qt cannot paint a window on a display of 256 colours; the saver draws there all the same.

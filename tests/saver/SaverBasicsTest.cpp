@@ -3,6 +3,8 @@
 #include "platform/Canvas.h"
 #include "platform/Random.h"
 #include "platform/Screen.h"
+#include "settings/CodedValues.h"
+#include "tests/common/SlowMetafile.h"
 #include "tests/saver/SaverTestSupport.h"
 
 #include <QCoreApplication>
@@ -364,11 +366,12 @@ TEST(SaverWorkerTest, PacesStepsSleepsThroughHoldsAndStopsPromptlyLeavingNoThrea
     const int threadsBefore = ThreadCount();
 
     auto engine = std::make_unique<TSaverBasics>(target, true, target.Image().rect(), s, nullptr);
-    const int stepDelay = engine->StepDelay();
     QElapsedTimer timer;
     timer.start();
     RunEventLoop(300);
     const qint64 elapsed = timer.elapsed();
+    // The worker draws the cell size with the first screen; the steps since show it here.
+    const int stepDelay = engine->StepDelay();
     const size_t steps = target.flushes.size();
     // At most one step per millisecond plus the delays; the sanitizers slow the rest.
     EXPECT_LE(steps, size_t(elapsed / (stepDelay + 1) + 2));
@@ -395,5 +398,93 @@ TEST(SaverWorkerTest, PacesStepsSleepsThroughHoldsAndStopsPromptlyLeavingNoThrea
     RunEventLoop(50);
     EXPECT_EQ(target.flushes.size(), 3u);
 }
+
+// The worker changes screens with the same random draws, in the same order among those of the
+// transitions, as stepping by hand: the same cells in the same order and colours reveal the same
+// screens.
+TEST_F(SaverBasicsTest, AWorkerDrawsWhatSteppingByHandDraws)
+{
+    auto s = ChangingScreen(settings::FillStyle::RandomColour);
+    s.TransDelay = 0;
+    s.TransSpeed = 0;
+    const QSize size = platform::ScreenSize();
+
+    platform::RandSeed(11);
+    OffscreenTarget worked(size.width(), size.height(), Desktop);
+    auto engine = std::make_unique<TSaverBasics>(worked, true, worked.Image().rect(), s, nullptr);
+    // On into the second screen's reveal. Phase and step change in the steps, on this thread.
+    int phaseChanges = 0;
+    for (int waited = 0; waited < 30000 && (phaseChanges < 2 || engine->CellStep() < 10); waited += 20) {
+        RunEventLoop(20);
+        if (engine->RevealPhase() != (phaseChanges % 2 == 0))
+            ++phaseChanges;
+    }
+    EXPECT_EQ(phaseChanges, 2);
+    engine->Stop();
+    engine.reset();
+
+    platform::RandSeed(11);
+    OffscreenTarget stepped(size.width(), size.height(), Desktop);
+    engine = std::make_unique<TSaverBasics>(stepped, true, stepped.Image().rect(), s, nullptr, start_);
+    while (stepped.flushes.size() < worked.flushes.size())
+        engine->Tick(++now_);
+    EXPECT_EQ(stepped.flushes, worked.flushes);
+    EXPECT_EQ(stepped.Image(), worked.Image());
+}
+
+// A screen that takes many seconds to compose, first or later: the main thread stays free
+// meanwhile, a stop cuts the composition short, and what was cut short never shows.
+struct SlowScreenCase {
+    const char* name;
+    bool inFolder; // after a quick screen of the folder
+    size_t flushesBefore;
+};
+
+class SlowScreenTest : public testing::TestWithParam<SlowScreenCase>, public SaverFixture {};
+
+TEST_P(SlowScreenTest, AStopEndsItsCompositionPromptlyAndShowsNothingOfIt)
+{
+    const SlowScreenCase& c = GetParam();
+    auto s = QuietSettings();
+    s.TransOnOff = 0;
+    s.TransDelay = 0;
+    s.FileType = settings::ImageKind::MetafileFile;
+    const std::string slow = test::SlowMetafile(150000);
+    if (c.inFolder) {
+        MakeFolder("pics");
+        Write("pics/a.wmf", test::SlowMetafile(1));
+        Write("pics/b.wmf", slow);
+        s.MainImageName = WinPath("pics");
+        s.MainSingleFileOrDirectory = settings::SourceMode::Directory;
+        s.MainDirRandomOrSort = settings::DirectoryOrder::Alphabetical;
+    } else {
+        s.MainImageName = Write("slow.wmf", slow);
+    }
+    OffscreenTarget target(platform::ScreenSize().width(), platform::ScreenSize().height(), Desktop);
+    auto engine = std::make_unique<TSaverBasics>(target, true, target.Image().rect(), s, nullptr);
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastBeat = 0;
+    qint64 longestGap = 0;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, clock.elapsed() - lastBeat);
+        lastBeat = clock.elapsed();
+    });
+    beat.start(10);
+    RunEventLoop(1000);
+    EXPECT_LT(longestGap, 250) << "the main thread was kept from its events";
+
+    clock.restart();
+    engine->Stop();
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(target.flushes.size(), c.flushesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SlowScreenTest,
+                         testing::Values(SlowScreenCase{"First", false, 0},
+                                         SlowScreenCase{"LaterInAFolder", true, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
