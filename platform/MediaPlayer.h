@@ -13,9 +13,15 @@ enum class MediaMode { NotReady, Stopped, Playing, Recording, Seeking, Paused, O
 // The media-control player: plays one file at a time through the system's media framework,
 // which picks the decoder from the file's contents (WAV, MIDI, RMI and whatever else it knows).
 // Paths are Windows-form. Failures raise `EAudioError`. Used from one thread only.
+//
+// While it lives it keeps a paused, silent stream on the sound server that asks the sink for a
+// short latency. A sink nobody asks for one mixes up to 2 s ahead, and when a new stream asks for
+// less it cannot take back what it has mixed: each sound, this player's and the audio engine's
+// alike, would start that late and end that late. Held from start-up, the short latency is in
+// force by the time the sounds play.
 class MediaPlayer {
 public:
-    MediaPlayer() = default;
+    MediaPlayer();
     ~MediaPlayer();
     MediaPlayer(const MediaPlayer&) = delete;
     MediaPlayer& operator=(const MediaPlayer&) = delete;
@@ -38,6 +44,7 @@ public:
 
 private:
     GstElement* pipeline_ = nullptr;
+    GstElement* latencyHold_ = nullptr;
     bool playing_ = false;
     bool ended_ = false;
 };
