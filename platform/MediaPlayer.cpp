@@ -38,8 +38,9 @@ void StartFramework()
     }
 }
 
-// The latency the held stream asks of the sink: the sink then mixes at most about 40 ms ahead.
-constexpr gint64 HeldBufferMicroseconds = 100'000;
+// The latency the held stream asks of the sink: the sink then mixes at most about 20 ms ahead,
+// which is also about how much of a sound's start the framework skips to keep it in time.
+constexpr gint64 HeldBufferMicroseconds = 60'000;
 constexpr gint64 HeldWriteMicroseconds = 10'000;
 
 // The sound server's output, else ALSA's: the first that opens.

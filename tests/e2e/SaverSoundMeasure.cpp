@@ -73,6 +73,14 @@ TEST(SaverSoundMeasure, DISABLED_ShortWavsAtOneSecondHolds)
         recorder.ListenFor(2500 + 300 * run);
         const qint64 launched = recorder.Elapsed();
         test::RunningProgram saver({"/S"});
+        // The first sound's stream shows on the server once the saver has asked for the sound.
+        const auto asked = [&] {
+            recorder.ListenFor(10);
+            const std::vector<std::string> clients = sink.PlayingClients();
+            return std::find(clients.begin(), clients.end(), "Mirovane media control") != clients.end();
+        };
+        ASSERT_TRUE(test::WaitUntil(asked, 10s));
+        const qint64 firstAsked = recorder.Elapsed();
         recorder.ListenFor(14000);
         session.Xdotool({"key", "x"});
         ASSERT_EQ(saver.waitExit(5s), 0);
@@ -82,17 +90,18 @@ TEST(SaverSoundMeasure, DISABLED_ShortWavsAtOneSecondHolds)
         for (const qint64 onset : onsets)
             std::printf(" %lld", onset - launched);
         std::printf(" ms after the launch\n");
-        firsts.push_back(onsets.front() - launched);
+        std::printf("run %d: first stream at the server %lld ms after the launch\n", run,
+                    firstAsked - launched);
+        firsts.push_back(onsets.front() - firstAsked);
         for (size_t i = 2; i < onsets.size(); ++i)
             gaps.push_back(onsets[i] - onsets[i - 1]);
     }
     std::sort(firsts.begin(), firsts.end());
     std::sort(gaps.begin(), gaps.end());
-    std::printf(
-        "first sound %lld ms after the launch (median; %lld..%lld); from the second sound on, %lld ms "
-        "between sounds (median; %lld..%lld)\n",
-        firsts[firsts.size() / 2], firsts.front(), firsts.back(), gaps[gaps.size() / 2], gaps.front(),
-        gaps.back());
+    std::printf("first sound %lld ms after its stream reached the server (median; %lld..%lld);\n"
+                "from the second sound on, %lld ms between sounds (median; %lld..%lld)\n",
+                firsts[firsts.size() / 2], firsts.front(), firsts.back(), gaps[gaps.size() / 2], gaps.front(),
+                gaps.back());
 }
 
 } // namespace
