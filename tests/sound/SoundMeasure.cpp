@@ -130,7 +130,7 @@ TEST(SoundMeasure, DISABLED_StartAndEndOnASinkAtItsOwnLatency)
     ASSERT_TRUE(MakeWav(dir / "tone.wav", 1.5));
     ASSERT_TRUE(MakeMp3(dir / "tone.mp3", 1.5));
     ASSERT_TRUE(WriteBytes(dir / "organ.mid", MidiNote(1.5)));
-    sound::TfrmMID mid;
+    auto mid = std::make_unique<sound::TfrmMID>();
     ArrivalRecorder recorder(sink.Name());
     ASSERT_TRUE(recorder.Started());
     // The player's short latency takes up to 2 s to be in force.
@@ -141,17 +141,17 @@ TEST(SoundMeasure, DISABLED_StartAndEndOnASinkAtItsOwnLatency)
                std::to_string(values.back()) + ")";
     };
     for (const char* name : {"tone.wav", "organ.mid", "tone.mp3"}) {
-        std::vector<qint64> starts, ends, reports, afterEnd;
+        std::vector<qint64> starts, ends, reports, afterEnd, heard;
         for (int run = 0; run < 7; ++run) {
             recorder.ListenFor(500 + 230 * run);
             recorder.Forget();
             const qint64 requested = recorder.Elapsed();
-            mid.PlaySoundFile(WindowsPath(dir / name));
+            mid->PlaySoundFile(WindowsPath(dir / name));
             bool started = false;
             ASSERT_TRUE(WaitFor(
                 [&] {
                     recorder.Listen();
-                    const int status = mid.PlayerStatus();
+                    const int status = mid->PlayerStatus();
                     started = started || status == 2;
                     return started && status == 1;
                 },
@@ -163,13 +163,35 @@ TEST(SoundMeasure, DISABLED_StartAndEndOnASinkAtItsOwnLatency)
             ends.push_back(recorder.LastSound() - requested);
             reports.push_back(reported - requested);
             afterEnd.push_back(reported - recorder.LastSound());
+            heard.push_back(recorder.HeardMs());
         }
         std::printf(
             "%-9s ms after the request, median (range) of 7: first sound %s, last sound %s, end reported "
-            "%s, end reported after the last sound %s\n",
+            "%s, end reported after the last sound %s; %s of 1500 ms heard\n",
             name, summary(starts).c_str(), summary(ends).c_str(), summary(reports).c_str(),
-            summary(afterEnd).c_str());
+            summary(afterEnd).c_str(), summary(heard).c_str());
     }
+
+    mid.reset();
+    // The first sound of a run, played as soon as the player is made, as the saver plays its first
+    // screen's: the sink may still have up to 2 s mixed ahead at its own latency.
+    std::vector<qint64> starts, heard;
+    for (int run = 0; run < 7; ++run) {
+        recorder.ListenFor(2500 + 230 * run);
+        recorder.Forget();
+        sound::TfrmMID first;
+        recorder.ListenFor(200);
+        const qint64 requested = recorder.Elapsed();
+        first.PlaySoundFile(WindowsPath(dir / "tone.wav"));
+        recorder.ListenFor(4500);
+        ASSERT_GE(recorder.FirstSound(), 0);
+        starts.push_back(recorder.FirstSound() - requested);
+        heard.push_back(recorder.HeardMs());
+    }
+    std::printf(
+        "tone.wav  200 ms after the player is made: first sound %s ms after the request, %s of 1500 ms "
+        "heard\n",
+        summary(starts).c_str(), summary(heard).c_str());
 }
 
 } // namespace

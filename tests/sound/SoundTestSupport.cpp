@@ -292,6 +292,7 @@ void ArrivalRecorder::Listen()
             onsets_.push_back(now);
         }
         silentSamples_ = 0;
+        ++loudSamples_;
         lastSound_ = now;
         if (firstSound_ < 0) {
             firstSound_ = now;
@@ -314,6 +315,7 @@ void ArrivalRecorder::Forget()
 {
     Listen();
     firstSound_ = lastSound_ = -1;
+    loudSamples_ = 0;
 }
 
 bool WriteBytes(const std::filesystem::path& file, const std::string& bytes)

@@ -102,6 +102,8 @@ public:
     // When the first and the last sound since Forget() arrived; -1 when none.
     qint64 FirstSound() const { return firstSound_; }
     qint64 LastSound() const { return lastSound_; }
+    // How long sound was heard since Forget(), from the count of samples that carry sound.
+    qint64 HeardMs() const { return loudSamples_ * 1000 / Recorder::Rate; }
     // When each sound that follows a tenth of a second of silence arrived, from the start on.
     const std::vector<qint64>& Onsets() const { return onsets_; }
 
@@ -111,6 +113,7 @@ private:
     QByteArray pending_;
     qint64 firstSound_ = -1;
     qint64 lastSound_ = -1;
+    qint64 loudSamples_ = 0;
     std::vector<qint64> onsets_;
     // Samples since the last sound; the start counts as silence.
     int silentSamples_ = Recorder::Rate / 10;
