@@ -130,16 +130,6 @@ GstElement* HoldShortLatency()
 
 } // namespace
 
-MediaPlayer::MediaPlayer()
-{
-    try {
-        StartFramework();
-        latencyHold_ = HoldShortLatency();
-    } catch (const EAudioError&) {
-        // Without the media framework nothing plays; Open says so.
-    }
-}
-
 MediaPlayer::~MediaPlayer()
 {
     Close();
@@ -205,6 +195,20 @@ void MediaPlayer::Close()
     pipeline_ = nullptr;
     playing_ = false;
     ended_ = false;
+}
+
+void MediaPlayer::KeepLatencyShort()
+{
+    if (latencyHoldTried_) {
+        return;
+    }
+    latencyHoldTried_ = true;
+    try {
+        StartFramework();
+        latencyHold_ = HoldShortLatency();
+    } catch (const EAudioError&) {
+        // Without the media framework nothing plays; Open says so.
+    }
 }
 
 std::optional<MediaMode> MediaPlayer::Mode()

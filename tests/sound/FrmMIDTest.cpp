@@ -152,11 +152,13 @@ TEST_F(SoundTest, ShortSoundsStartAndEndOnTimeOnASinkAtItsOwnLatency)
     ASSERT_TRUE(MakeWav(dir / "tone.wav", Seconds));
     ASSERT_TRUE(WriteBytes(dir / "organ.mid", MidiNote(Seconds)));
     ASSERT_TRUE(MakeMp3(dir / "tone.mp3", Seconds));
-    TfrmMID mid;
     ArrivalRecorder recorder(sink.Name());
     ASSERT_TRUE(recorder.Started());
-    // Requests at different moments of the sink's cycle; the first once the sink has played out
-    // what it mixed ahead before the player asked for a short latency.
+    TfrmMID mid;
+    // The player's first sound asks the sink for a short latency; it may start late, as the sink
+    // first plays out what it has mixed ahead.
+    mid.PlaySoundFile(WindowsPath(dir / "tone.wav"));
+    // Requests at different moments of the sink's cycle, the first once the sink has played that out.
     const struct {
         const char* name;
         int pause;

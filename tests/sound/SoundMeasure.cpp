@@ -133,8 +133,10 @@ TEST(SoundMeasure, DISABLED_StartAndEndOnASinkAtItsOwnLatency)
     auto mid = std::make_unique<sound::TfrmMID>();
     ArrivalRecorder recorder(sink.Name());
     ASSERT_TRUE(recorder.Started());
-    // The player's short latency takes up to 2 s to be in force.
-    recorder.ListenFor(2500);
+    // The player's first sound asks the sink for a short latency, in force once the sink has
+    // played out what it mixed ahead: within 2 s.
+    mid->PlaySoundFile(WindowsPath(dir / "tone.wav"));
+    recorder.ListenFor(3500);
     const auto summary = [](std::vector<qint64> values) {
         std::sort(values.begin(), values.end());
         return std::to_string(values[values.size() / 2]) + " (" + std::to_string(values.front()) + ".." +
@@ -173,14 +175,13 @@ TEST(SoundMeasure, DISABLED_StartAndEndOnASinkAtItsOwnLatency)
     }
 
     mid.reset();
-    // The first sound of a run, played as soon as the player is made, as the saver plays its first
-    // screen's: the sink may still have up to 2 s mixed ahead at its own latency.
+    // The first sound of a player, as the saver's first screen's: the sink may still have up to 2 s
+    // mixed ahead at its own latency.
     std::vector<qint64> starts, heard;
     for (int run = 0; run < 7; ++run) {
         recorder.ListenFor(2500 + 230 * run);
         recorder.Forget();
         sound::TfrmMID first;
-        recorder.ListenFor(200);
         const qint64 requested = recorder.Elapsed();
         first.PlaySoundFile(WindowsPath(dir / "tone.wav"));
         recorder.ListenFor(4500);
@@ -188,10 +189,9 @@ TEST(SoundMeasure, DISABLED_StartAndEndOnASinkAtItsOwnLatency)
         starts.push_back(recorder.FirstSound() - requested);
         heard.push_back(recorder.HeardMs());
     }
-    std::printf(
-        "tone.wav  200 ms after the player is made: first sound %s ms after the request, %s of 1500 ms "
-        "heard\n",
-        summary(starts).c_str(), summary(heard).c_str());
+    std::printf("tone.wav  as a player's first sound: first sound %s ms after the request, %s of 1500 ms "
+                "heard\n",
+                summary(starts).c_str(), summary(heard).c_str());
 }
 
 } // namespace
