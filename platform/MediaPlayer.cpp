@@ -38,6 +38,11 @@ void StartFramework()
     }
 }
 
+// The latency the held stream asks of the sink: the sink then mixes at most about 20 ms ahead,
+// which is also about how much of a sound's start the framework skips to keep it in time.
+constexpr gint64 HeldBufferMicroseconds = 60'000;
+constexpr gint64 HeldWriteMicroseconds = 10'000;
+
 // The sound server's output, else ALSA's: the first that opens.
 ElementPtr OpenAudioSink()
 {
@@ -95,11 +100,43 @@ void ChangeState(GstElement* pipeline, GstState state)
     }
 }
 
+// A silent stream to the sound server, paused once it is connected: it takes no time of ours and
+// plays nothing, yet the sink keeps the latency it asks for. Null without a sound server.
+GstElement* HoldShortLatency()
+{
+    GstElement* source = gst_element_factory_make("audiotestsrc", nullptr);
+    GstElement* sink = gst_element_factory_make("pulsesink", nullptr);
+    GstElement* made = gst_pipeline_new(nullptr);
+    if (!source || !sink || !made) {
+        for (GstElement* element : {source, sink, made}) {
+            if (element) {
+                gst_object_unref(gst_object_ref_sink(element));
+            }
+        }
+        return nullptr;
+    }
+    ElementPtr pipeline(GST_ELEMENT(gst_object_ref_sink(made)));
+    gst_util_set_object_arg(G_OBJECT(source), "wave", "silence");
+    g_object_set(sink, "client-name", "Mirovane sound timing", "buffer-time", HeldBufferMicroseconds,
+                 "latency-time", HeldWriteMicroseconds, nullptr);
+    gst_bin_add_many(GST_BIN(pipeline.get()), source, sink, nullptr);
+    if (!gst_element_link(source, sink) ||
+        gst_element_set_state(pipeline.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
+        gst_element_set_state(pipeline.get(), GST_STATE_NULL);
+        return nullptr;
+    }
+    return pipeline.release();
+}
+
 } // namespace
 
 MediaPlayer::~MediaPlayer()
 {
     Close();
+    if (latencyHold_) {
+        gst_element_set_state(latencyHold_, GST_STATE_NULL);
+        gst_object_unref(latencyHold_);
+    }
 }
 
 void MediaPlayer::Open(const std::string& windowsPath)
@@ -158,6 +195,20 @@ void MediaPlayer::Close()
     pipeline_ = nullptr;
     playing_ = false;
     ended_ = false;
+}
+
+void MediaPlayer::KeepLatencyShort()
+{
+    if (latencyHoldTried_) {
+        return;
+    }
+    latencyHoldTried_ = true;
+    try {
+        StartFramework();
+        latencyHold_ = HoldShortLatency();
+    } catch (const EAudioError&) {
+        // Without the media framework nothing plays; Open says so.
+    }
 }
 
 std::optional<MediaMode> MediaPlayer::Mode()

@@ -36,8 +36,18 @@ public:
     // The current mode; none when no file is open.
     std::optional<MediaMode> Mode();
 
+    // From the first call on, while the player lives, keeps a paused, silent stream on the sound
+    // server that asks the sink for a short latency. A sink nobody asks for one mixes up to 2 s
+    // ahead, and when a new stream asks for less it cannot take back what it has mixed: every
+    // sound, this player's and the wave output's alike, would start and end that late. Once the
+    // sink has played out what it mixed before the first call, sounds start when they are played.
+    // Does nothing without a sound server.
+    void KeepLatencyShort();
+
 private:
     GstElement* pipeline_ = nullptr;
+    GstElement* latencyHold_ = nullptr;
+    bool latencyHoldTried_ = false;
     bool playing_ = false;
     bool ended_ = false;
 };

@@ -59,6 +59,7 @@ void TfrmMID::PlaySoundFile(const std::string& path)
     if (path.empty() || !platform::ExistingHostPath(path)) {
         return;
     }
+    mediaPlayer_.KeepLatencyShort();
     try {
         if (IsMpegPath(path)) {
             mpegPlayer_.SetFileName(path);

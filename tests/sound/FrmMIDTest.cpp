@@ -142,6 +142,54 @@ TEST_F(SoundTest, StatusFollowsTheSoundToItsEnd)
     EXPECT_EQ(mid.MpegState(), 1);
 }
 
+// A sink nobody asks for a short latency mixes up to 2 s ahead. A short sound still starts when
+// it is asked for and is reported ended when it falls silent, so that a sound list waiting for it
+// moves on at the next screen.
+TEST_F(SoundTest, ShortSoundsStartAndEndOnTimeOnASinkAtItsOwnLatency)
+{
+    constexpr double Seconds = 1.0;
+    constexpr qint64 Slack = 500;
+    ASSERT_TRUE(MakeWav(dir / "tone.wav", Seconds));
+    ASSERT_TRUE(WriteBytes(dir / "organ.mid", MidiNote(Seconds)));
+    ASSERT_TRUE(MakeMp3(dir / "tone.mp3", Seconds));
+    ArrivalRecorder recorder(sink.Name());
+    ASSERT_TRUE(recorder.Started());
+    TfrmMID mid;
+    // The player's first sound asks the sink for a short latency; it may start late, as the sink
+    // first plays out what it has mixed ahead.
+    mid.PlaySoundFile(WindowsPath(dir / "tone.wav"));
+    // Requests at different moments of the sink's cycle, the first once the sink has played that out.
+    const struct {
+        const char* name;
+        int pause;
+    } cases[] = {{"tone.wav", 2100}, {"organ.mid", 1300}, {"tone.mp3", 1900}, {"tone.wav", 700}};
+    for (const auto& [name, pause] : cases) {
+        SCOPED_TRACE(std::string(name) + " after " + std::to_string(pause) + " ms");
+        recorder.ListenFor(pause);
+        recorder.Forget();
+        const qint64 requested = recorder.Elapsed();
+        mid.PlaySoundFile(WindowsPath(dir / name));
+        bool started = false;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                recorder.Listen();
+                const int status = mid.PlayerStatus();
+                started = started || status == 2;
+                return started && status == 1;
+            },
+            6000));
+        const qint64 reported = recorder.Elapsed();
+        recorder.ListenFor(Slack + 300);
+        ASSERT_GE(recorder.FirstSound(), 0) << "no sound";
+        EXPECT_LT(recorder.FirstSound() - requested, Slack) << "the sound started late";
+        EXPECT_LT(reported - requested, Seconds * 1000 + 2 * Slack) << "the end was reported late";
+        EXPECT_LT(reported - recorder.LastSound(), Slack) << "the end was reported after the silence";
+        EXPECT_GT(reported - recorder.LastSound(), -Slack) << "the end was reported while it sounded";
+    }
+    mid.CloseSound();
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(SoundTest, EngineResumesWhereItStoppedAndRestartsAtTheEnd)
 {
     // A sweep: the pitch tells the position, 200 Hz at the start rising 600 Hz a second.

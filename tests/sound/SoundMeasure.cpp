@@ -6,14 +6,13 @@
 #include "tests/sound/SoundTestSupport.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -120,61 +119,79 @@ TEST(SoundMeasure, DISABLED_EndReportAndStopDurations)
     }
 }
 
-// The same end report on a sink nobody else asks for a short latency, as a desktop's idle output
-// may be: the recorder here takes the sink's sound as it comes without asking for a latency, and
-// times each piece when it arrives.
-TEST(SoundMeasure, DISABLED_EndReportOnASinkAtItsOwnLatency)
+// Start and end of short sounds on a sink nobody else asks for a short latency, as a desktop's idle
+// output may be: the recorder takes the sink's sound as it comes and times each piece when it
+// arrives. In milliseconds after the request: the first sound heard, the last, and the end report.
+TEST(SoundMeasure, DISABLED_StartAndEndOnASinkAtItsOwnLatency)
 {
     PrivateSink sink;
     ASSERT_TRUE(sink.Loaded());
     test::TempDir dir;
     ASSERT_TRUE(MakeWav(dir / "tone.wav", 1.5));
     ASSERT_TRUE(MakeMp3(dir / "tone.mp3", 1.5));
-    sound::TfrmMID mid;
-    for (const char* name : {"tone.wav", "tone.mp3"}) {
-        for (int run = 0; run < 4; ++run) {
-            QProcess recorder;
-            recorder.start("parec",
-                           {QString::fromStdString("--device=" + sink.Name() + ".monitor"), "--raw",
-                            "--format=s16le", "--rate=44100", "--channels=1", "--process-time-msec=10"});
-            ASSERT_TRUE(recorder.waitForStarted(5000));
-            Wait(3000); // the sink settles at its own latency
-            QElapsedTimer clock;
-            clock.start();
-            qint64 firstSound = -1;
-            qint64 lastSound = -1;
-            qint64 reported = -1;
+    ASSERT_TRUE(WriteBytes(dir / "organ.mid", MidiNote(1.5)));
+    auto mid = std::make_unique<sound::TfrmMID>();
+    ArrivalRecorder recorder(sink.Name());
+    ASSERT_TRUE(recorder.Started());
+    // The player's first sound asks the sink for a short latency, in force once the sink has
+    // played out what it mixed ahead: within 2 s.
+    mid->PlaySoundFile(WindowsPath(dir / "tone.wav"));
+    recorder.ListenFor(3500);
+    const auto summary = [](std::vector<qint64> values) {
+        std::sort(values.begin(), values.end());
+        return std::to_string(values[values.size() / 2]) + " (" + std::to_string(values.front()) + ".." +
+               std::to_string(values.back()) + ")";
+    };
+    for (const char* name : {"tone.wav", "organ.mid", "tone.mp3"}) {
+        std::vector<qint64> starts, ends, reports, afterEnd, heard;
+        for (int run = 0; run < 7; ++run) {
+            recorder.ListenFor(500 + 230 * run);
+            recorder.Forget();
+            const qint64 requested = recorder.Elapsed();
+            mid->PlaySoundFile(WindowsPath(dir / name));
             bool started = false;
-            const auto listen = [&] {
-                recorder.waitForReadyRead(0);
-                const QByteArray bytes = recorder.readAllStandardOutput();
-                for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
-                    const auto sample = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
-                                                             (static_cast<uint8_t>(bytes[i + 1]) << 8));
-                    if (std::abs(sample) > 100) {
-                        lastSound = clock.elapsed();
-                        firstSound = firstSound < 0 ? lastSound : firstSound;
-                    }
-                }
-            };
-            mid.PlaySoundFile(WindowsPath(dir / name));
-            while (clock.elapsed() < 6000) {
-                listen();
-                // The status follows the player's notifications, so the end counts only after the start.
-                const int status = mid.PlayerStatus();
-                started = started || status == 2;
-                if (started && reported < 0 && status == 1) {
-                    reported = clock.elapsed();
-                }
-                Wait(1);
-            }
-            recorder.kill();
-            recorder.waitForFinished(5000);
-            std::printf("%-9s first sound after %lld ms, last after %lld ms, end reported after %lld ms "
-                        "(%lld ms after the last sound)\n",
-                        name, firstSound, lastSound, reported, reported - lastSound);
+            ASSERT_TRUE(WaitFor(
+                [&] {
+                    recorder.Listen();
+                    const int status = mid->PlayerStatus();
+                    started = started || status == 2;
+                    return started && status == 1;
+                },
+                8000));
+            const qint64 reported = recorder.Elapsed();
+            recorder.ListenFor(2500);
+            ASSERT_GE(recorder.FirstSound(), 0);
+            starts.push_back(recorder.FirstSound() - requested);
+            ends.push_back(recorder.LastSound() - requested);
+            reports.push_back(reported - requested);
+            afterEnd.push_back(reported - recorder.LastSound());
+            heard.push_back(recorder.HeardMs());
         }
+        std::printf(
+            "%-9s ms after the request, median (range) of 7: first sound %s, last sound %s, end reported "
+            "%s, end reported after the last sound %s; %s of 1500 ms heard\n",
+            name, summary(starts).c_str(), summary(ends).c_str(), summary(reports).c_str(),
+            summary(afterEnd).c_str(), summary(heard).c_str());
     }
+
+    mid.reset();
+    // The first sound of a player, as the saver's first screen's: the sink may still have up to 2 s
+    // mixed ahead at its own latency.
+    std::vector<qint64> starts, heard;
+    for (int run = 0; run < 7; ++run) {
+        recorder.ListenFor(2500 + 230 * run);
+        recorder.Forget();
+        sound::TfrmMID first;
+        const qint64 requested = recorder.Elapsed();
+        first.PlaySoundFile(WindowsPath(dir / "tone.wav"));
+        recorder.ListenFor(4500);
+        ASSERT_GE(recorder.FirstSound(), 0);
+        starts.push_back(recorder.FirstSound() - requested);
+        heard.push_back(recorder.HeardMs());
+    }
+    std::printf("tone.wav  as a player's first sound: first sound %s ms after the request, %s of 1500 ms "
+                "heard\n",
+                summary(starts).c_str(), summary(heard).c_str());
 }
 
 } // namespace

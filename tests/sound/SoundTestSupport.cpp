@@ -261,6 +261,63 @@ double Recorder::SoundEnd(double before)
     return -1.0;
 }
 
+ArrivalRecorder::ArrivalRecorder(const std::string& sink)
+{
+    clock_.start();
+    process_.start("parec", {QString::fromStdString("--device=" + sink + ".monitor"), "--raw",
+                             "--format=s16le", "--rate=44100", "--channels=1", "--process-time-msec=10"});
+    started_ = process_.waitForStarted(5000);
+}
+
+ArrivalRecorder::~ArrivalRecorder()
+{
+    process_.kill();
+    process_.waitForFinished(5000);
+}
+
+void ArrivalRecorder::Listen()
+{
+    process_.waitForReadyRead(0);
+    pending_ += process_.readAllStandardOutput();
+    const qint64 now = clock_.elapsed();
+    const qsizetype whole = pending_.size() / 2 * 2;
+    for (qsizetype i = 0; i < whole; i += 2) {
+        const auto sample = static_cast<int16_t>(static_cast<uint8_t>(pending_[i]) |
+                                                 (static_cast<uint8_t>(pending_[i + 1]) << 8));
+        if (std::abs(sample / 32768.0) <= SoundLevel) {
+            ++silentSamples_;
+            continue;
+        }
+        if (silentSamples_ >= Recorder::Rate / 10) {
+            onsets_.push_back(now);
+        }
+        silentSamples_ = 0;
+        ++loudSamples_;
+        lastSound_ = now;
+        if (firstSound_ < 0) {
+            firstSound_ = now;
+        }
+    }
+    pending_.remove(0, whole);
+}
+
+void ArrivalRecorder::ListenFor(int ms)
+{
+    WaitFor(
+        [this] {
+            Listen();
+            return false;
+        },
+        ms);
+}
+
+void ArrivalRecorder::Forget()
+{
+    Listen();
+    firstSound_ = lastSound_ = -1;
+    loudSamples_ = 0;
+}
+
 bool WriteBytes(const std::filesystem::path& file, const std::string& bytes)
 {
     std::ofstream out(file, std::ios::binary);

@@ -2,6 +2,7 @@
 
 #include "tests/common/TempDir.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <cstdint>
 #include <filesystem>
@@ -77,6 +78,45 @@ private:
     QProcess process_;
     QByteArray pending_;
     std::vector<int16_t> samples_;
+    bool started_ = false;
+};
+
+// Records the monitor of a sink without asking it for a latency, as a listener that leaves the
+// sink at its own (up to 2 s ahead) does, and notes when sound arrives. Times are milliseconds
+// since the recorder's creation.
+class ArrivalRecorder {
+public:
+    explicit ArrivalRecorder(const std::string& sink);
+    ~ArrivalRecorder();
+    ArrivalRecorder(const ArrivalRecorder&) = delete;
+    ArrivalRecorder& operator=(const ArrivalRecorder&) = delete;
+
+    bool Started() const { return started_; }
+    qint64 Elapsed() const { return clock_.elapsed(); }
+    // Takes in what has arrived; call it often, as arrivals are timed when taken in.
+    void Listen();
+    // Runs the event loop for `ms` milliseconds, listening.
+    void ListenFor(int ms);
+    // Forgets the sound heard so far.
+    void Forget();
+    // When the first and the last sound since Forget() arrived; -1 when none.
+    qint64 FirstSound() const { return firstSound_; }
+    qint64 LastSound() const { return lastSound_; }
+    // How long sound was heard since Forget(), from the count of samples that carry sound.
+    qint64 HeardMs() const { return loudSamples_ * 1000 / Recorder::Rate; }
+    // When each sound that follows a tenth of a second of silence arrived, from the start on.
+    const std::vector<qint64>& Onsets() const { return onsets_; }
+
+private:
+    QProcess process_;
+    QElapsedTimer clock_;
+    QByteArray pending_;
+    qint64 firstSound_ = -1;
+    qint64 lastSound_ = -1;
+    qint64 loudSamples_ = 0;
+    std::vector<qint64> onsets_;
+    // Samples since the last sound; the start counts as silence.
+    int silentSamples_ = Recorder::Rate / 10;
     bool started_ = false;
 };
 
