@@ -2,6 +2,7 @@
 
 #include "platform/AudioError.h"
 
+#include <dlfcn.h>
 #include <out123.h>
 #include <string>
 
@@ -13,6 +14,22 @@ namespace {
 // their own or wait for hardware, which a screen saver must never do.
 constexpr const char* Drivers = "pulse,alsa";
 constexpr int BytesPerSample = 2;
+
+// libout123's ALSA module installs an error handler in alsa-lib and leaves it there when the
+// module is unloaded with its handle: the next ALSA error of anyone else in the process (GStreamer's
+// ALSA output, for one) would call into unmapped code. alsa-lib's own handler is put back.
+void DeleteOutput(out123_handle* handle)
+{
+    out123_del(handle);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!alsa)
+        return;
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetErrorHandler = int (*)(ErrorHandler);
+    if (auto set = reinterpret_cast<SetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(nullptr);
+    dlclose(alsa);
+}
 
 } // namespace
 
@@ -41,7 +58,7 @@ void WaveOutput::Open(int device, long rate, int channels, size_t bufferBytes)
     if (out123_open(handle_, Drivers, nullptr) != 0 ||
         out123_start(handle_, rate, channels, MPG123_ENC_SIGNED_16) != 0) {
         const std::string reason = out123_strerror(handle_);
-        out123_del(handle_);
+        DeleteOutput(handle_);
         handle_ = nullptr;
         throw EAudioError("wave output cannot be opened: " + reason);
     }
@@ -70,7 +87,7 @@ void WaveOutput::Close()
         return;
     }
     out123_drop(handle_);
-    out123_del(handle_);
+    DeleteOutput(handle_);
     handle_ = nullptr;
 }
 
