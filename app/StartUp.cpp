@@ -155,6 +155,7 @@ int StartUp(int argc, char** argv)
         const platform::TDisplayConnection display;
         if (DisplayMissing(display))
             return CannotOpenDisplay();
+        RecordStartupForegroundWindow();
         RunWindowedMode(argc, argv);
     } else if (mode == Mode::PasswordChange && ParentWindowHandle() != 0)
         ChangePassword(ParentWindowHandle());
