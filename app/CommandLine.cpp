@@ -48,11 +48,11 @@ void ReadCommandLine(const std::vector<std::string>& arguments)
     switch (letter) {
     case 'C':
         runMode = Mode::OwnedConfiguration;
-        startupForegroundWindow = platform::GetForegroundWindow();
+        startupForegroundWindow = 0;
         break;
     case 'S':
         runMode = Mode::Saver;
-        startupForegroundWindow = platform::GetForegroundWindow();
+        startupForegroundWindow = 0;
         break;
     case 'P':
     case 'L':
@@ -68,9 +68,15 @@ void ReadCommandLine(const std::vector<std::string>& arguments)
         }
         break;
     default:
-        startupForegroundWindow = platform::GetForegroundWindow();
+        startupForegroundWindow = 0;
         break;
     }
+}
+
+void RecordStartupForegroundWindow()
+{
+    if (startupForegroundWindow)
+        startupForegroundWindow = platform::GetForegroundWindow();
 }
 
 int RunMode()

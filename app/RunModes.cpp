@@ -1,5 +1,6 @@
 #include "app/RunModes.h"
 
+#include "app/FirstFrameReport.h"
 #include "designer/FrmDesigner.h"
 #include "platform/ForeignWindow.h"
 #include "platform/TerminationSignals.h"
@@ -31,6 +32,7 @@ void RunSaver()
     if (frmFullScreen.AnotherSaverRuns())
         return;
     platform::QuitOnTerminationSignals();
+    const TFirstFrameReport firstFrameReport;
     frmFullScreen.show();
     QApplication::exec();
     // After a termination signal the window is still open; its end sequence runs while the

@@ -84,6 +84,13 @@ int CannotOpenDisplay()
     return 1;
 }
 
+// The saver draws every pixel itself: the desktop's colours and fonts are of no use to it, and a
+// desktop theme plug-in (GTK's under GNOME) would take tens of milliseconds to start.
+void LeaveDesktopThemeOut()
+{
+    QGuiApplication::setDesktopSettingsAware(false);
+}
+
 int RunDaemonSwitches(const DaemonSwitches& switches, int argc, char** argv)
 {
     if (!switches.error.empty()) {
@@ -95,6 +102,7 @@ int RunDaemonSwitches(const DaemonSwitches& switches, int argc, char** argv)
     if (!display.Open())
         return CannotOpenDisplay();
     platform::Randomize();
+    LeaveDesktopThemeOut();
     platform::TApplication application(argc, argv);
     QApplication::setApplicationName("Mirovane");
     return RunInDaemonWindow(switches.target);
@@ -104,6 +112,8 @@ int RunDaemonSwitches(const DaemonSwitches& switches, int argc, char** argv)
 // top-level window without an owner, so each mode's first window is its main window as it is.
 void RunWindowedMode(int argc, char** argv)
 {
+    if (RunMode() == Mode::Saver || RunMode() == Mode::Preview)
+        LeaveDesktopThemeOut();
     platform::TApplication application(argc, argv);
     switch (RunMode()) {
     case Mode::Configuration:
@@ -155,6 +165,7 @@ int StartUp(int argc, char** argv)
         const platform::TDisplayConnection display;
         if (DisplayMissing(display))
             return CannotOpenDisplay();
+        RecordStartupForegroundWindow();
         RunWindowedMode(argc, argv);
     } else if (mode == Mode::PasswordChange && ParentWindowHandle() != 0)
         ChangePassword(ParentWindowHandle());

@@ -15,6 +15,11 @@ LibraryHandle LoadLibrary(const std::string& path)
     return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
+LibraryHandle LoadSystemLibrary(const std::string& fileName)
+{
+    return dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
 void* GetProcAddress(LibraryHandle library, const std::string& name)
 {
     return library ? dlsym(library, name.c_str()) : nullptr;

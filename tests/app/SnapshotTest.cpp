@@ -3,8 +3,10 @@
 #include "tests/app/RunProgram.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/XServer.h"
+#include "tests/imaging/ImageFixtures.h"
 
 #include <QImage>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using settings::TScrnSavSettings;
@@ -108,6 +110,24 @@ TEST_F(Snapshot, BackgroundImageAndMessagesWhereTheSaverPutsThem)
     EXPECT_LT(top.bottom(), 80);
     EXPECT_GT(bottom.top(), 520);
     EXPECT_LE(bottom.bottom(), 580);
+}
+
+// The program does not link libheif: it opens it at the first HEIF picture.
+TEST_F(Snapshot, HeifPicturesShow)
+{
+    QImage red(64, 48, QImage::Format_RGB32);
+    red.fill(Red);
+    const std::string heic = imaging_test::HeicBytes(red);
+    if (heic.empty())
+        GTEST_SKIP() << "libheif has no HEVC encoder here";
+    std::ofstream(drive_ / "pic.heic", std::ios::binary) << heic;
+    auto s = BlueScreen();
+    s.FileType = 6;
+    s.MainImageName = "C:\\pic.heic";
+    s.MainSingleFileOrDirectory = 1;
+    const QRgb centre = Take(s).pixel(400, 300);
+    EXPECT_GT(qRed(centre), 200);
+    EXPECT_LT(qGreen(centre) + qBlue(centre), 80);
 }
 
 TEST_F(Snapshot, FoldersGoInTheirOrderAndMissingFilesShowErrorLines)

@@ -4,9 +4,12 @@
 
 #include "platform/DriveTable.h"
 
+#include <QDir>
+#include <QLibraryInfo>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -94,6 +97,21 @@ TEST_F(FullScreen, TheDesktopStaysWhereNothingWasDrawnYet)
         session.Xdotool({"key", "x"});
         EXPECT_EQ(saver.waitExit(1s), 0);
     }
+}
+
+// Under GNOME, Qt loads GTK's theme plug-in, which takes tens of milliseconds to start; the saver
+// draws every pixel itself and does without it.
+TEST_F(FullScreen, StartsWithoutTheDesktopTheme)
+{
+    if (QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platformthemes").isEmpty(QDir::Files))
+        GTEST_SKIP() << "no theme plug-in is installed";
+    test::ScopedEnv desktop("XDG_CURRENT_DESKTOP", "GNOME");
+    auto saver = StartSaver();
+    std::ifstream maps("/proc/" + std::to_string(saver->pid()) + "/maps");
+    const std::string mapped{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(mapped.find("/platformthemes/"), std::string::npos);
+    session.Xdotool({"key", "x"});
+    EXPECT_EQ(saver->waitExit(1s), 0);
 }
 
 TEST_F(FullScreen, AButtonPressEndsItAndTheSixthLargeMoveToo)

@@ -66,4 +66,42 @@ TEST(Monitors, EveryMonitorShowsTheSaverPluggedInBeforeOrWhileItRuns)
     EXPECT_EQ(hack.waitExit(5s), 0);
 }
 
+// The saver starts over the picture of the primary monitor, wherever that monitor is: here the
+// right one, with the desktop in another colour on each monitor.
+TEST(Monitors, TheSaverStartsOverThePrimaryMonitorsPicture)
+{
+    SaverSession session({.screen = "1280x480x24"});
+    if (!session.running())
+        GTEST_SKIP() << "Xvfb is not available";
+    const auto xrandr = [](const std::vector<std::string>& arguments) {
+        return RunningProgram("xrandr", arguments).waitExit(10s);
+    };
+    ASSERT_EQ(xrandr({"--setmonitor", "LEFT", "640/169x480/127+0+0", "none"}), 0)
+        << "xrandr cannot make monitors on this server";
+    ASSERT_EQ(xrandr({"--setmonitor", "*RIGHT", "640/169x480/127+640+0", "none"}), 0);
+    constexpr QRgb Left = 0x123456;
+    constexpr QRgb Right = 0x654321;
+    session.CreateWindow(0, 0, 640, 480, Left);
+    session.CreateWindow(640, 0, 640, 480, Right);
+    auto s = test::CheckableScreen(session.windowsDir());
+    // Random tiles keep the reveal over the desktop (fill style 2), and it takes minutes.
+    s.BackgroundFileType = 4;
+    s.RandomiseBackgrounds = 1;
+    s.TransOnOff = 1;
+    s.TransSpeed = 5;
+    s.TransFillColors = 2;
+    session.WriteSettings(s);
+    RunningProgram saver({"/S"});
+    const auto count = [&](QRgb colour) {
+        return test::CountPixels(session.Screenshot(), QRect(640, 0, 640, 480), colour);
+    };
+    // The left monitor's colour on the right one means the saver covered it with the wrong picture.
+    ASSERT_TRUE(test::WaitUntil([&] { return count(Right) < 640 * 480 || count(Left) > 0; }, 10s))
+        << "the saver does not show";
+    EXPECT_EQ(count(Left), 0);
+    EXPECT_GT(count(Right), 640 * 480 / 2);
+    session.Xdotool({"key", "x"});
+    EXPECT_EQ(saver.waitExit(5s), 0);
+}
+
 } // namespace
