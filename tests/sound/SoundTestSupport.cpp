@@ -154,18 +154,25 @@ std::vector<std::string> PrivateSink::PlayingClients() const
             sinkIndex = fields[0];
         }
     }
-    // One block per stream: "Sink: N" comes before its "application.name = "..."" property.
+    // One block per stream: "Sink: N" and "Corked: yes|no" come before its "application.name =
+    // "..."" property. A paused (corked) stream plays nothing.
     bool ours = false;
+    bool corked = false;
     static const QRegularExpression sinkLine(R"(^\s*Sink:\s*(\d+))");
+    static const QRegularExpression corkedLine(R"(^\s*Corked:\s*yes)");
     static const QRegularExpression nameLine(R"re(^\s*application\.name = "(.*)")re");
     for (const QString& line : inputs->split('\n')) {
         if (line.startsWith("Sink Input #")) {
             ours = false;
+            corked = false;
         }
         if (const QRegularExpressionMatch match = sinkLine.match(line); match.hasMatch()) {
             ours = match.captured(1) == sinkIndex;
         }
-        if (const QRegularExpressionMatch match = nameLine.match(line); match.hasMatch() && ours) {
+        if (corkedLine.match(line).hasMatch()) {
+            corked = true;
+        }
+        if (const QRegularExpressionMatch match = nameLine.match(line); match.hasMatch() && ours && !corked) {
             clients.push_back(match.captured(1).toStdString());
         }
     }
