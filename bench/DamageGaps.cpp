@@ -2,11 +2,13 @@
 // the screen, and measures how evenly a running saver draws the cells of its transitions.
 //
 // Every pass of a transition covers the whole screen with cells once, so a pass ends when every
-// pixel has been drawn since it began; drawings of the whole screen at once (the window being
-// shown) are no cells and are passed over. The first pass is a reveal; with --erase, an erase
-// pass comes before every later reveal. After a reveal the screen holds for --hold ms: the gap
-// that follows, less the hold, is the time the next transition took to start. Every other gap
-// between cells falls inside a transition. The times are the X server's.
+// pixel has been drawn since it began; drawings of the whole screen at once are no cells and are
+// passed over. The first cells can come with the window's first painting, as one drawing, so
+// the measuring starts with the first hold: the first gap of at least --hold ms less 50. From
+// there on, with --erase, an erase pass comes before every reveal. After a reveal the screen
+// holds for --hold ms: the gap that follows, less the hold, is the time the next transition took
+// to start. Every other gap between cells falls inside a transition. The times are the X
+// server's.
 //
 // Usage: damage_gaps --hold MS [--erase] [--log]
 // Prints "listening" once the events are selected, and the figures on SIGTERM or SIGINT; with
@@ -127,6 +129,7 @@ int main(int argc, char** argv)
     Coverage coverage(width, height);
     Figures figures;
     bool started = false;
+    bool measuring = false;
     bool holding = false; // a reveal has just ended
     Time last = 0, first = 0;
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
@@ -143,12 +146,16 @@ int main(int argc, char** argv)
         if (damage.area.width >= width && damage.area.height >= height)
             continue;
         const Time now = damage.timestamp;
-        // The reveal under way, or the next one during a hold or an erase pass.
-        const long reveal = figures.reveals + 1;
-        if (!started) {
+        if (!measuring) {
+            measuring = started && static_cast<long>(now - last) >= options.holdMs - 50;
             started = true;
+            last = now;
+            if (!measuring)
+                continue;
             first = now;
         } else {
+            // The reveal under way, or the next one during a hold or an erase pass.
+            const long reveal = figures.reveals + 1;
             const long gap = static_cast<long>(now - last) - (holding ? options.holdMs : 0);
             long& longest = holding ? figures.longestStart : figures.longestInside;
             if (gap > longest) {
@@ -167,15 +174,15 @@ int main(int argc, char** argv)
         holding = false;
         if (coverage.Draw(damage.area.x, damage.area.y, damage.area.width, damage.area.height)) {
             ++figures.passes;
-            holding = !options.erase || figures.passes % 2 == 1;
+            holding = !options.erase || figures.passes % 2 == 0;
             figures.reveals += holding;
             if (options.log)
                 std::fprintf(stderr, "%.3f s: %s pass ended\n", (now - first) / 1000.0,
                              holding ? "reveal" : "erase");
         }
     }
-    std::printf("passes %ld, reveals %ld, cells drawn %ld over %.1f s\n", figures.passes, figures.reveals,
-                figures.cells, static_cast<double>(last - first) / 1000.0);
+    std::printf("from the first hold on: passes %ld, reveals %ld, cells drawn %ld over %.1f s\n",
+                figures.passes, figures.reveals, figures.cells, static_cast<double>(last - first) / 1000.0);
     std::printf("longest gap between cells inside a transition: %ld ms (reveal %ld)\n", figures.longestInside,
                 figures.longestInsideReveal);
     std::printf("longest start of a transition after its hold: %ld ms (reveal %ld)\n", figures.longestStart,
