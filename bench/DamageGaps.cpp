@@ -4,13 +4,12 @@
 // Every pass of a transition covers the whole screen with cells once, so a pass ends when every
 // pixel has been drawn since it began; drawings of the whole screen at once are no cells and are
 // passed over. The first cells can come with the window's first painting, as one drawing, so
-// the measuring starts with the first hold: the first gap of at least --hold ms less 50. From
-// there on, with --erase, an erase pass comes before every reveal. After a reveal the screen
-// holds for --hold ms: the gap that follows, less the hold, is the time the next transition took
-// to start. Every other gap between cells falls inside a transition. The times are the X
-// server's.
+// the measuring starts with the first hold: the first gap of at least --hold ms less 50. Every
+// pass is a reveal (the fill style "none"), after which the screen holds for --hold ms: the gap
+// that follows, less the hold, is the time the next reveal took to start. Every other gap
+// between cells falls inside a reveal. The times are the X server's.
 //
-// Usage: damage_gaps --hold MS [--erase] [--log]
+// Usage: damage_gaps --hold MS [--log]
 // Prints "listening" once the events are selected, and the figures on SIGTERM or SIGINT; with
 // --log, also the end of every pass and every gap over 50 ms on the standard error.
 #include <X11/Xlib.h>
@@ -36,7 +35,6 @@ void RequestStop(int)
 
 struct Options {
     long holdMs = -1;
-    bool erase = false;
     bool log = false;
 };
 
@@ -47,15 +45,13 @@ Options ParseOptions(int argc, char** argv)
         const std::string option = argv[i];
         if (option == "--hold" && i + 1 < argc)
             options.holdMs = std::atol(argv[++i]);
-        else if (option == "--erase")
-            options.erase = true;
         else if (option == "--log")
             options.log = true;
         else
             options.holdMs = -1, i = argc;
     }
     if (options.holdMs < 0) {
-        std::fprintf(stderr, "usage: damage_gaps --hold MS [--erase] [--log]\n");
+        std::fprintf(stderr, "usage: damage_gaps --hold MS [--log]\n");
         std::exit(2);
     }
     return options;
@@ -92,7 +88,6 @@ private:
 
 struct Figures {
     long passes = 0;
-    long reveals = 0;
     long cells = 0;
     long longestInside = 0; // ms between two cells of a transition
     long longestInsideReveal = 0;
@@ -154,8 +149,8 @@ int main(int argc, char** argv)
                 continue;
             first = now;
         } else {
-            // The reveal under way, or the next one during a hold or an erase pass.
-            const long reveal = figures.reveals + 1;
+            // The reveal under way, or the next one during a hold.
+            const long reveal = figures.passes + 1;
             const long gap = static_cast<long>(now - last) - (holding ? options.holdMs : 0);
             long& longest = holding ? figures.longestStart : figures.longestInside;
             if (gap > longest) {
@@ -174,20 +169,18 @@ int main(int argc, char** argv)
         holding = false;
         if (coverage.Draw(damage.area.x, damage.area.y, damage.area.width, damage.area.height)) {
             ++figures.passes;
-            holding = !options.erase || figures.passes % 2 == 0;
-            figures.reveals += holding;
+            holding = true;
             if (options.log)
-                std::fprintf(stderr, "%.3f s: %s pass ended\n", (now - first) / 1000.0,
-                             holding ? "reveal" : "erase");
+                std::fprintf(stderr, "%.3f s: reveal %ld ended\n", (now - first) / 1000.0, figures.passes);
         }
     }
-    std::printf("from the first hold on: passes %ld, reveals %ld, cells drawn %ld over %.1f s\n",
-                figures.passes, figures.reveals, figures.cells, static_cast<double>(last - first) / 1000.0);
-    std::printf("longest gap between cells inside a transition: %ld ms (reveal %ld)\n", figures.longestInside,
+    std::printf("from the first hold on: reveals %ld, cells drawn %ld over %.1f s\n", figures.passes,
+                figures.cells, static_cast<double>(last - first) / 1000.0);
+    std::printf("longest gap between cells inside a reveal: %ld ms (reveal %ld)\n", figures.longestInside,
                 figures.longestInsideReveal);
-    std::printf("longest start of a transition after its hold: %ld ms (reveal %ld)\n", figures.longestStart,
+    std::printf("longest start of a reveal after its hold: %ld ms (reveal %ld)\n", figures.longestStart,
                 figures.longestStartReveal);
-    std::printf("longest gap during transitions: %ld ms; gaps over 50 ms: %ld\n",
+    std::printf("longest gap during reveals: %ld ms; gaps over 50 ms: %ld\n",
                 std::max(figures.longestInside, figures.longestStart), figures.gapsOver50);
     XCloseDisplay(display);
     return 0;

@@ -1,13 +1,13 @@
 // soak_setup: the pictures and the settings of bench/saver-soak.
 //
-//   soak_setup PICTURES FOLDER HOLD FILL
+//   soak_setup PICTURES FOLDER HOLD
 //
 // Fills the host folder PICTURES with 100 pictures, unless an earlier run finished them: photos
 // of 24 and 12 megapixels, eight of them 8000 x 6000 and spread over the first 32 in name order,
 // phone portraits that carry an orientation tag, PNGs and BMPs. Then writes Mirovane.ini into
 // the Windows directory ($MIROVANE_WINDIR) with the main picture taken in name order from
-// FOLDER (PICTURES in Windows form), transitions at full speed, HOLD seconds between them and
-// the fill style FILL.
+// FOLDER (PICTURES in Windows form), transitions at full speed with HOLD seconds between them,
+// each a reveal over the last screen.
 #include "settings/CodedValues.h"
 #include "settings/ScrnSavSettings.h"
 #include "tests/imaging/ImageFixtures.h"
@@ -63,8 +63,8 @@ void MakePictures(const std::filesystem::path& folder)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: soak_setup PICTURES FOLDER HOLD FILL\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: soak_setup PICTURES FOLDER HOLD\n");
         return 2;
     }
     MakePictures(argv[1]);
@@ -77,7 +77,7 @@ int main(int argc, char** argv)
     settings.TransOnOff = 1;
     settings.TransSpeed = 0;
     settings.TransDelay = static_cast<uint32_t>(std::stoul(argv[3]));
-    settings.TransFillColors = std::stoi(argv[4]);
+    settings.TransFillColors = settings::FillStyle::None;
     settings.SoundOnOff = 0;
     return settings.Write() ? 0 : 1;
 }
