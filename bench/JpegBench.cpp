@@ -30,12 +30,13 @@ BENCHMARK(LoadTwelveMegapixelJpeg)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 // The saver's main picture: a 24-megapixel photo on a 1920 x 1080 screen is decoded reduced by
 // libjpeg (here by 2) and smoothly scaled to the size the screen needs. The figure is the CPU
-// time of the whole process, as Qt scales on worker threads.
-void LoadTwentyFourMegapixelJpegForFullHdScreen(benchmark::State& state)
+// time of the whole process, as Qt scales on worker threads. Two pictures: one whose fine
+// detail is a full-range pattern, which makes entropy decoding far harder than a photo does, and
+// one with a photo's mix of smooth parts, edges and texture; "file MB" tells them apart.
+void LoadTwentyFourMegapixelJpegForFullHdScreen(benchmark::State& state, QImage (*picture)(int, int))
 {
     test::TempDir folder;
-    const std::string jpeg =
-        imaging_test::JpegBytes(imaging_test::PhotographStandIn(6000, 4000), {.quality = 90});
+    const std::string jpeg = imaging_test::JpegBytes(picture(6000, 4000), {.quality = 90});
     folder.write("photo.jpg", jpeg);
     test::ScopedEnv drives("MIROVANE_DRIVES", "D=" + folder.path().string());
     platform::TBitmap bitmap;
@@ -52,6 +53,12 @@ void LoadTwentyFourMegapixelJpegForFullHdScreen(benchmark::State& state)
         throw std::runtime_error("the JPEG was not kept at the size the screen needs");
     state.counters["file MB"] = static_cast<double>(jpeg.size()) / 1e6;
 }
-BENCHMARK(LoadTwentyFourMegapixelJpegForFullHdScreen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(LoadTwentyFourMegapixelJpegForFullHdScreen, pattern, imaging_test::PhotographStandIn)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(LoadTwentyFourMegapixelJpegForFullHdScreen, photo,
+                  [](int width, int height) { return imaging_test::PhotoLikePicture(width, height); })
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 } // namespace

@@ -2,12 +2,14 @@
 
 #include "imaging/ExifOrientation.h"
 #include "imaging/PictureBuffer.h"
+#include "imaging/RowReducer.h"
 #include "platform/Thread.h"
 
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jerror.h>
 #include <jpeglib.h>
@@ -34,8 +36,9 @@ struct JpegDecoding {
     JpegErrors errors;
     jpeg_progress_mgr progress;
     QImage image;
+    std::optional<TRowReducer> reducer;
     int orientation = 1;
-    QSize keep;
+    QSize keepStored;
 };
 
 [[noreturn]] void Fail(j_common_ptr cinfo, const char* text)
@@ -85,6 +88,66 @@ void CmykToRgb(const JSAMPLE* cmyk, QRgb* rgb, JDIMENSION width, bool inverted)
     }
 }
 
+// libjpeg's own file source reads 4 KB at a time; its entropy decoder takes a much faster path
+// while a few KB more than a row of blocks needs are buffered, so this source reads 64 KB.
+constexpr size_t ReadSize = 64 * 1024;
+
+struct FileSource {
+    jpeg_source_mgr manager;
+    FILE* file;
+    JOCTET* buffer;
+};
+
+void StartReading(j_decompress_ptr) {}
+
+boolean FillBuffer(j_decompress_ptr cinfo)
+{
+    auto* source = reinterpret_cast<FileSource*>(cinfo->src);
+    size_t read = std::fread(source->buffer, 1, ReadSize, source->file);
+    if (read == 0) {
+        // As libjpeg's own source does: warn, then end the picture.
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        source->buffer[0] = 0xFF;
+        source->buffer[1] = JPEG_EOI;
+        read = 2;
+    }
+    source->manager.next_input_byte = source->buffer;
+    source->manager.bytes_in_buffer = read;
+    return TRUE;
+}
+
+void SkipBytes(j_decompress_ptr cinfo, long count)
+{
+    jpeg_source_mgr* source = cinfo->src;
+    if (count <= 0)
+        return;
+    while (static_cast<size_t>(count) > source->bytes_in_buffer) {
+        count -= static_cast<long>(source->bytes_in_buffer);
+        FillBuffer(cinfo);
+    }
+    source->next_input_byte += count;
+    source->bytes_in_buffer -= static_cast<size_t>(count);
+}
+
+void StopReading(j_decompress_ptr) {}
+
+void ReadFromFile(j_decompress_ptr cinfo, FILE* file)
+{
+    const auto permanent = [cinfo](size_t size) {
+        return cinfo->mem->alloc_small(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, size);
+    };
+    auto* source = static_cast<FileSource*>(permanent(sizeof(FileSource)));
+    source->file = file;
+    source->buffer = static_cast<JOCTET*>(permanent(ReadSize));
+    source->manager = {};
+    source->manager.init_source = StartReading;
+    source->manager.fill_input_buffer = FillBuffer;
+    source->manager.skip_input_data = SkipBytes;
+    source->manager.resync_to_restart = jpeg_resync_to_restart;
+    source->manager.term_source = StopReading;
+    cinfo->src = &source->manager;
+}
+
 int OrientationOf(const jpeg_decompress_struct& cinfo)
 {
     for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker; marker = marker->next) {
@@ -104,7 +167,7 @@ bool RunDecoder(JpegDecoding& d, FILE* file, std::string_view bytes, const Decod
     d.progress.progress_monitor = OnProgress;
     d.cinfo.progress = &d.progress;
     if (file)
-        jpeg_stdio_src(&d.cinfo, file);
+        ReadFromFile(&d.cinfo, file);
     else
         jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
                      static_cast<unsigned long>(bytes.size()));
@@ -122,16 +185,17 @@ bool RunDecoder(JpegDecoding& d, FILE* file, std::string_view bytes, const Decod
 
     // Orientations 5 to 8 turn the stored rows into columns. libjpeg reduces in the DCT by 1/8,
     // 1/4 or 1/2, with fast paths for these: the most whose result still covers the size the
-    // picture is kept at.
+    // picture is kept at. The rest of the reduction comes before the turn, which then moves
+    // fewer pixels.
     const bool turned = d.orientation >= 5;
     const QSize stored(static_cast<int>(d.cinfo.image_width), static_cast<int>(d.cinfo.image_height));
-    d.keep = KeptSize(turned ? stored.transposed() : stored, options.screen);
-    const QSize keepStored = turned ? d.keep.transposed() : d.keep;
+    const QSize keep = KeptSize(turned ? stored.transposed() : stored, options.screen);
+    d.keepStored = turned ? keep.transposed() : keep;
     d.cinfo.scale_num = 1;
     for (d.cinfo.scale_denom = 8; d.cinfo.scale_denom > 1; d.cinfo.scale_denom /= 2) {
         jpeg_calc_output_dimensions(&d.cinfo);
-        if (d.cinfo.output_width >= static_cast<JDIMENSION>(keepStored.width()) &&
-            d.cinfo.output_height >= static_cast<JDIMENSION>(keepStored.height()))
+        if (d.cinfo.output_width >= static_cast<JDIMENSION>(d.keepStored.width()) &&
+            d.cinfo.output_height >= static_cast<JDIMENSION>(d.keepStored.height()))
             break;
     }
 
@@ -142,26 +206,48 @@ bool RunDecoder(JpegDecoding& d, FILE* file, std::string_view bytes, const Decod
 
     const JDIMENSION width = d.cinfo.output_width;
     const JDIMENSION height = d.cinfo.output_height;
-    d.image = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
-    if (d.image.isNull())
-        Fail(reinterpret_cast<j_common_ptr>(&d.cinfo), "Not enough memory for the JPEG image");
+    const auto common = reinterpret_cast<j_common_ptr>(&d.cinfo);
+    // A picture kept smaller than libjpeg makes it goes through the reducer row by row, so that
+    // it is never held at the decoded size.
+    const QSize decoded(static_cast<int>(width), static_cast<int>(height));
+    const bool reduce = decoded != d.keepStored;
+    bool allocated = true;
+    try {
+        if (reduce)
+            d.reducer.emplace(decoded, d.keepStored);
+        else
+            d.image = QImage(decoded, QImage::Format_RGB32);
+    } catch (const std::exception&) {
+        allocated = false;
+    }
+    if (!allocated || (!reduce && d.image.isNull()))
+        Fail(common, "Not enough memory for the JPEG image");
 
-    if (cmyk) {
-        JSAMPARRAY row =
-            d.cinfo.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&d.cinfo), JPOOL_IMAGE, width * 4, 1);
-        while (d.cinfo.output_scanline < height) {
-            QRgb* target =
-                reinterpret_cast<QRgb*>(d.image.scanLine(static_cast<int>(d.cinfo.output_scanline)));
-            jpeg_read_scanlines(&d.cinfo, row, 1);
-            CmykToRgb(row[0], target, width, d.cinfo.saw_Adobe_marker);
-        }
-    } else {
-        auto rows = static_cast<JSAMPARRAY>(d.cinfo.mem->alloc_small(reinterpret_cast<j_common_ptr>(&d.cinfo),
-                                                                     JPOOL_IMAGE, height * sizeof(JSAMPROW)));
+    if (!cmyk && !reduce) {
+        auto rows =
+            static_cast<JSAMPARRAY>(d.cinfo.mem->alloc_small(common, JPOOL_IMAGE, height * sizeof(JSAMPROW)));
         for (JDIMENSION y = 0; y < height; ++y)
             rows[y] = d.image.scanLine(static_cast<int>(y));
         while (d.cinfo.output_scanline < height)
             jpeg_read_scanlines(&d.cinfo, rows + d.cinfo.output_scanline, height - d.cinfo.output_scanline);
+    } else {
+        constexpr JDIMENSION StripRows = 16;
+        JSAMPARRAY strip = d.cinfo.mem->alloc_sarray(common, JPOOL_IMAGE, width * 4, StripRows);
+        JSAMPROW converted = d.cinfo.mem->alloc_sarray(common, JPOOL_IMAGE, width * 4, 1)[0];
+        while (d.cinfo.output_scanline < height) {
+            const JDIMENSION top = d.cinfo.output_scanline;
+            const JDIMENSION rows = jpeg_read_scanlines(&d.cinfo, strip, StripRows);
+            for (JDIMENSION i = 0; i < rows; ++i) {
+                JSAMPROW row = strip[i];
+                if (cmyk) {
+                    JSAMPROW rgb = reduce ? converted : d.image.scanLine(static_cast<int>(top + i));
+                    CmykToRgb(row, reinterpret_cast<QRgb*>(rgb), width, d.cinfo.saw_Adobe_marker);
+                    row = rgb;
+                }
+                if (reduce)
+                    d.reducer->AddRow(row);
+            }
+        }
     }
     jpeg_finish_decompress(&d.cinfo);
     return true;
@@ -179,7 +265,7 @@ QImage Decode(FILE* file, std::string_view bytes, const DecodeOptions& options)
         throw platform::EImageTooLarge(d.errors.message);
     if (!decoded)
         throw platform::EImageError(d.errors.message);
-    return ReducedTo(Oriented(d.image, d.orientation), d.keep);
+    return Oriented(d.reducer ? d.reducer->Result() : d.image, d.orientation);
 }
 
 } // namespace

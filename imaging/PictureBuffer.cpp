@@ -1,5 +1,7 @@
 #include "imaging/PictureBuffer.h"
 
+#include "imaging/RowReducer.h"
+
 #include <algorithm>
 
 namespace imaging {
@@ -34,7 +36,12 @@ QImage ReducedTo(QImage image, QSize keep)
 {
     if (image.size() == keep)
         return image;
-    return image.scaled(keep, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (image.format() != QImage::Format_RGB32)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    TRowReducer reducer(image.size(), keep);
+    for (int y = 0; y < image.height(); ++y)
+        reducer.AddRow(image.constScanLine(y));
+    return reducer.Result();
 }
 
 QImage OverWhite(QImage argb)

@@ -18,7 +18,8 @@ QImage AllocatePicture(int64_t width, int64_t height, const DecodeOptions& optio
 // their size.
 QSize KeptSize(QSize picture, QSize screen);
 
-// The picture smoothly reduced to `keep`, or itself when it has that size.
+// The picture reduced to `keep` as 32-bit RGB, each pixel the average of the area of the picture
+// it covers, or the picture itself when it has that size.
 QImage ReducedTo(QImage image, QSize keep);
 
 // A picture with transparent parts (32-bit ARGB, not premultiplied) as it shows over white, the

@@ -1,5 +1,6 @@
 #include "saver/PicturesAhead.h"
 
+#include "platform/FreeMemory.h"
 #include "platform/Thread.h"
 
 namespace saver {
@@ -24,6 +25,9 @@ void TPicturesAhead::Start(std::string mainPath, const imaging::DecodeOptions& m
             main_ = imaging::DecodeFileAhead(mainPath, mainOptions);
         if (!backgroundPath.empty())
             background_ = imaging::DecodeFileAhead(backgroundPath, backgroundOptions);
+        // A large picture's decoding buffers, and the pictures the screen before freed, go back
+        // to the system instead of staying with the process.
+        platform::ReleaseFreeMemory();
     });
 }
 

@@ -137,6 +137,118 @@ QImage TwelveMegapixelPicture()
     return PhotographStandIn(4000, 3000);
 }
 
+namespace {
+
+// A repeatable stream of pseudo-random numbers (xorshift).
+class Grain {
+public:
+    explicit Grain(uint32_t seed) : state_(seed) {}
+    // -amplitude to amplitude.
+    int Next(int amplitude)
+    {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return static_cast<int>(state_ % static_cast<uint32_t>(2 * amplitude + 1)) - amplitude;
+    }
+
+private:
+    uint32_t state_;
+};
+
+// Random values on a grid of `cell` pixels, blended in between: texture of that scale, -1 to 1.
+class ValueNoise {
+public:
+    ValueNoise(int width, int height, int cell, uint32_t seed)
+        : cell_(cell), columns_(width / cell + 2),
+          values_(static_cast<size_t>(columns_) * (height / cell + 2))
+    {
+        Grain grain(seed);
+        for (float& value : values_)
+            value = static_cast<float>(grain.Next(1000)) / 1000.0f;
+    }
+    float At(int x, int y) const
+    {
+        const int gx = x / cell_, gy = y / cell_;
+        const float fx = static_cast<float>(x % cell_) / cell_, fy = static_cast<float>(y % cell_) / cell_;
+        const float* top = &values_[static_cast<size_t>(gy) * columns_ + gx];
+        const float* bottom = top + columns_;
+        return (top[0] * (1 - fx) + top[1] * fx) * (1 - fy) + (bottom[0] * (1 - fx) + bottom[1] * fx) * fy;
+    }
+
+private:
+    int cell_;
+    int columns_;
+    std::vector<float> values_;
+};
+
+int Clamped(float value)
+{
+    return std::clamp(static_cast<int>(value), 0, 255);
+}
+
+} // namespace
+
+QImage PhotoLikePicture(int width, int height, uint32_t seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    const int horizon = height * 11 / 20;
+    const ValueNoise clouds(width, height, std::max(8, width / 24), 4 * seed + 1);
+    const ValueNoise grass(width, height, 6, 4 * seed + 2);
+    const ValueNoise patches(width, height, std::max(8, width / 60), 4 * seed + 3);
+    Grain grain(4 * seed + 4);
+    // Buildings stand on the horizon: left, right and top edges, a colour each.
+    struct Building {
+        int left, right, top;
+        QRgb colour;
+    };
+    const Building buildings[] = {
+        {width * 5 / 100, width * 18 / 100, horizon * 45 / 100, qRgb(150, 120, 100)},
+        {width * 22 / 100, width * 30 / 100, horizon * 30 / 100, qRgb(190, 185, 170)},
+        {width * 55 / 100, width * 70 / 100, horizon * 55 / 100, qRgb(120, 90, 80)},
+        {width * 78 / 100, width * 85 / 100, horizon * 40 / 100, qRgb(200, 200, 205)},
+    };
+    const int windowWidth = std::max(2, width / 120), windowHeight = std::max(2, height / 60);
+    for (int y = 0; y < height; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            float r, g, b;
+            if (y < horizon) {
+                const float t = static_cast<float>(y) / horizon;
+                const float cloud = std::max(0.0f, clouds.At(x, y)) * 90;
+                r = 80 + 100 * t + cloud;
+                g = 130 + 80 * t + cloud;
+                b = 230 - 10 * t + cloud * 0.3f;
+                for (const Building& building : buildings) {
+                    if (x < building.left || x >= building.right || y < building.top)
+                        continue;
+                    const float shade = 1 - 0.3f * (y - building.top) / (horizon - building.top);
+                    r = qRed(building.colour) * shade;
+                    g = qGreen(building.colour) * shade;
+                    b = qBlue(building.colour) * shade;
+                    const bool window = (x - building.left) % (2 * windowWidth) >= windowWidth &&
+                                        (y - building.top) % (2 * windowHeight) >= windowHeight;
+                    if (window) {
+                        r = 60;
+                        g = 70;
+                        b = 90;
+                    }
+                }
+            } else {
+                const float t = static_cast<float>(y - horizon) / (height - horizon);
+                const float blade = grass.At(x, y) * 28;
+                const float patch = patches.At(x, y) * 30;
+                r = 70 + 40 * t + blade + patch;
+                g = 120 + 30 * t + blade * 1.2f + patch;
+                b = 40 + 10 * t + blade * 0.5f;
+            }
+            const int noise = grain.Next(2);
+            line[x] = qRgb(Clamped(r + noise), Clamped(g + noise), Clamped(b + noise));
+        }
+    }
+    return image;
+}
+
 std::string JpegBytes(const QImage& image, JpegOptions options)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);

@@ -28,6 +28,13 @@ struct JpegOptions {
 QImage PhotographStandIn(int width, int height);
 QImage TwelveMegapixelPicture();
 
+// A picture with what a camera photo holds: a smooth sky, buildings with hard edges and rows of
+// windows, a field of fine texture and a little sensor grain everywhere. Compressed like a phone
+// does (4:2:0, quality 90) it takes about as many bytes per pixel as a photo; the stand-in above,
+// whose fine detail is a full-range pattern, takes several times more. Other seeds give other
+// clouds and textures.
+QImage PhotoLikePicture(int width, int height, uint32_t seed = 0);
+
 // The image compressed by libjpeg.
 std::string JpegBytes(const QImage& image, JpegOptions options = {});
 

@@ -1,5 +1,6 @@
 #include "imaging/JpegDecoder.h"
 
+#include "tests/common/TempDir.h"
 #include "tests/imaging/ImageFixtures.h"
 
 #include <gtest/gtest.h>
@@ -127,9 +128,54 @@ TEST(JpegDecoder, ProgressiveFileWithEndlessScansIsRefused)
     EXPECT_THROW(DecodeJpeg(endless), platform::EImageError);
 }
 
-TEST(JpegDecoder, FileThatCannotBeOpenedFails)
+// The file is read in blocks: segments that are passed over reach across them, and a file that
+// ends early fails as its bytes do.
+TEST(JpegDecoder, FileDecodesAsItsBytesDo)
 {
+    const std::string picture = JpegBytes(imaging_test::PhotoLikePicture(600, 400));
+    std::string padded = picture.substr(0, 2);
+    for (int segment = 0; segment < 3; ++segment)
+        padded += std::string("\xFF\xE2\xFF\xFF", 4) + std::string(0xFFFD, static_cast<char>(segment));
+    padded += picture.substr(2);
+    test::TempDir folder;
+    folder.write("padded.jpg", padded);
+    folder.write("truncated.jpg", picture.substr(0, picture.size() / 2));
+
+    EXPECT_EQ(DecodeJpegFile((folder / "padded.jpg").string()), DecodeJpeg(picture));
+    EXPECT_THROW(DecodeJpegFile((folder / "truncated.jpg").string()), platform::EImageError);
     EXPECT_THROW(DecodeJpegFile("/nonexistent/photo.jpg"), platform::EImageError);
+}
+
+// A picture kept for a screen is decoded reduced and averaged down, then turned: it looks like
+// the whole picture, turned and smoothly scaled, for every orientation and for CMYK.
+TEST(JpegDecoder, PictureKeptForAScreenLooksLikeTheWholeOneScaled)
+{
+    const auto meanDifference = [](const QImage& a, const QImage& b) {
+        int64_t total = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                total += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                         std::abs(qBlue(p) - qBlue(q));
+            }
+        }
+        return static_cast<double>(total) / (3.0 * a.width() * a.height());
+    };
+    const std::string stored = JpegBytes(imaging_test::PhotoLikePicture(960, 640), {.quality = 90});
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(testing::Message() << "orientation " << orientation);
+        const std::string phone = imaging_test::WithExifOrientation(stored, orientation);
+        const QImage kept = DecodeJpeg(phone, {.screen = {320, 240}});
+        ASSERT_EQ(kept.size(), orientation >= 5 ? QSize(161, 241) : QSize(321, 214));
+        const QImage whole =
+            DecodeJpeg(phone).scaled(kept.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LT(meanDifference(kept, whole), 1.5);
+    }
+
+    const QImage cmyk =
+        DecodeJpeg(imaging_test::CmykJpegBytes(64, 64, 0, 255, 255, 128), {.screen = {16, 16}});
+    ASSERT_EQ(cmyk.size(), QSize(17, 17));
+    ExpectNear(cmyk.pixel(8, 8), qRgb(127, 0, 0));
 }
 
 } // namespace

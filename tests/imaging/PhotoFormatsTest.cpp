@@ -108,8 +108,8 @@ TEST(PhotoFormats, PicturesLargerThanTheScreenAreKeptOnePixelLargerThanItsFit)
         EXPECT_EQ(KeptSize(c.picture, c.screen), c.kept) << c.picture.width() << "x" << c.picture.height();
 }
 
-// libjpeg reduces as far as the kept size allows (here by 4), smooth scaling does the rest, and
-// the turn of the orientation tag is applied before the kept size is worked out.
+// libjpeg reduces as far as the kept size allows (here by 4), averaging down does the rest, and
+// the turn of the orientation tag counts when the kept size is worked out.
 TEST(PhotoFormats, JpegForAScreenIsDecodedReduced)
 {
     const std::string stored = imaging_test::JpegBytes(imaging_test::QuarterMarkedPicture(640, 480));

@@ -1,0 +1,18 @@
+#include "platform/FreeMemory.h"
+
+// Any header of the C library tells whether it is glibc.
+#include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace platform {
+
+void ReleaseFreeMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+} // namespace platform
