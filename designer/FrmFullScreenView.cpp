@@ -26,8 +26,10 @@ TfrmFullScreenView::TfrmFullScreenView(const saver::TDrawingObjects& drawing,
     // Nothing is erased before the screen is drawn, so nothing flashes.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    // The composition is at the display's own pixels; the window is placed in logical ones.
+    screen_.setDevicePixelRatio(platform::ScreenPixelRatio());
     // Placed and sized by itself: there may be no window manager to do it.
-    const QSize size = platform::ScreenSize();
+    const QSize size = platform::ScreenSize() / platform::ScreenPixelRatio();
     setGeometry(0, 0, size.width(), size.height());
 }
 
@@ -58,7 +60,8 @@ void TfrmFullScreenView::paintEvent(QPaintEvent* event)
     drawing_.RealizePalettes(canvas, settings_);
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), screen_);
-    const QRegion uncovered = QRegion(event->rect()) - QRegion(screen_.rect());
+    const QRegion uncovered =
+        QRegion(event->rect()) - QRegion(QRect(QPoint(0, 0), screen_.deviceIndependentSize().toSize()));
     for (const QRect& rect : uncovered)
         painter.fillRect(rect, Qt::black);
 }

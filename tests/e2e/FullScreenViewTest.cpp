@@ -7,15 +7,18 @@ namespace {
 using namespace std::chrono_literals;
 
 // The Screen Designer's full-screen view on a bare X server: it places and sizes itself over the
-// whole screen, shows the composed screen and ends at a key.
+// whole screen, shows the composed screen at the display's own pixels (a scaled desktop too) and
+// ends at a key.
 TEST(FullScreenView, CoversTheScreenAndClosesOnAKey)
 {
     test::SaverSession session;
     if (!session.running())
         GTEST_SKIP() << "Xvfb is not available";
     session.WriteSettings(test::CheckableScreen(session.windowsDir()));
-    for (const char* key : {"Escape", "x"}) {
-        SCOPED_TRACE(key);
+    const std::pair<const char*, const char*> runs[] = {{"Escape", "1"}, {"x", "2"}};
+    for (const auto& [key, scale] : runs) {
+        SCOPED_TRACE(std::string(key) + ", scale " + scale);
+        test::ScopedEnv scaled("QT_SCALE_FACTOR", scale);
         test::RunningProgram view(MIROVANE_GALLERY, {"TfrmFullScreenView"});
         EXPECT_TRUE(test::WaitUntil([&] { return test::ShowsCheckableScreen(session.Screenshot()); }, 15s))
             << "the composed screen did not cover the screen";
