@@ -11,7 +11,14 @@
 //
 // Usage: damage_gaps --hold MS [--log]
 // Prints "listening" once the events are selected, and the figures on SIGTERM or SIGINT; with
-// --log, also the end of every pass and every gap over 50 ms on the standard error.
+// --log, also the end of every pass and every gap over 50 ms on the standard error. A logged gap
+// also gives the gap as the listener received the events, and the moment it received the later
+// one on CLOCK_MONOTONIC, to line it up with a trace (perf record -k CLOCK_MONOTONIC).
+//
+// In a virtual machine the hypervisor may take a CPU away for a while, and whatever ran on it,
+// the saver or the X server, stops with it: no program in the machine can help that. The
+// listener samples each CPU's steal time (/proc/stat) every 5 ms, and tells apart the gaps
+// during which a CPU was taken away for at least half the gap.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
@@ -20,8 +27,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <mutex>
 #include <poll.h>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <time.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -96,6 +109,90 @@ struct Figures {
     long gapsOver50 = 0;
 };
 
+double MonotonicMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Each CPU's steal time, sampled in a thread of its own for the whole run.
+class StealClock {
+public:
+    StealClock() : ticksPerSecond_(static_cast<double>(sysconf(_SC_CLK_TCK)))
+    {
+        sampler_ = std::thread([this] {
+            while (!stopRequested) {
+                Sample sample{MonotonicMs(), ReadSteal()};
+                {
+                    std::lock_guard lock(mutex_);
+                    samples_.push_back(std::move(sample));
+                }
+                usleep(5000);
+            }
+        });
+    }
+    ~StealClock() { sampler_.join(); }
+    StealClock(const StealClock&) = delete;
+    StealClock& operator=(const StealClock&) = delete;
+
+    // The most any one CPU was taken away between the two moments, in ms. The kernel adds steal
+    // time at its next tick on that CPU, so the window reaches 20 ms past its end.
+    double MostStolen(double from, double to)
+    {
+        std::lock_guard lock(mutex_);
+        const auto at = [this](double time) {
+            auto found = std::lower_bound(samples_.begin(), samples_.end(), time,
+                                          [](const Sample& sample, double t) { return sample.time < t; });
+            return found == samples_.end() ? samples_.back() : *found;
+        };
+        if (samples_.empty())
+            return 0;
+        const Sample before = at(from - 10), after = at(to + 20);
+        double most = 0;
+        for (size_t cpu = 0; cpu < std::min(before.steal.size(), after.steal.size()); ++cpu)
+            most = std::max(most, static_cast<double>(after.steal[cpu] - before.steal[cpu]));
+        return most * 1000.0 / ticksPerSecond_;
+    }
+
+private:
+    struct Sample {
+        double time;
+        std::vector<long long> steal; // ticks, per CPU
+    };
+
+    static std::vector<long long> ReadSteal()
+    {
+        std::vector<long long> steal;
+        std::ifstream stat("/proc/stat");
+        std::string line;
+        while (std::getline(stat, line)) {
+            if (line.rfind("cpu", 0) != 0 || line.size() < 4 || line[3] == ' ')
+                continue;
+            std::istringstream fields(line);
+            std::string name;
+            long long value = 0, stolen = 0;
+            fields >> name;
+            // user nice system idle iowait irq softirq steal
+            for (int i = 0; i < 8 && fields >> value; ++i)
+                stolen = value;
+            steal.push_back(stolen);
+        }
+        return steal;
+    }
+
+    double ticksPerSecond_;
+    std::mutex mutex_;
+    std::vector<Sample> samples_;
+    std::thread sampler_;
+};
+
+// A gap between two cells, kept to be weighed against the steal time at the end.
+struct Gap {
+    long ms;
+    double from, to; // as the listener received the two cells, CLOCK_MONOTONIC ms
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -123,10 +220,13 @@ int main(int argc, char** argv)
 
     Coverage coverage(width, height);
     Figures figures;
+    StealClock stealClock;
+    std::vector<Gap> gaps;
     bool started = false;
     bool measuring = false;
     bool holding = false; // a reveal has just ended
     Time last = 0, first = 0;
+    double lastReceived = 0;
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
     while (!stopRequested) {
         if (!XPending(display)) {
@@ -141,6 +241,7 @@ int main(int argc, char** argv)
         if (damage.area.width >= width && damage.area.height >= height)
             continue;
         const Time now = damage.timestamp;
+        const double received = MonotonicMs();
         if (!measuring) {
             measuring = started && static_cast<long>(now - last) >= options.holdMs - 50;
             started = true;
@@ -157,14 +258,18 @@ int main(int argc, char** argv)
                 longest = gap;
                 (holding ? figures.longestStartReveal : figures.longestInsideReveal) = reveal;
             }
+            gaps.push_back({gap, lastReceived, received});
             if (gap > 50) {
                 ++figures.gapsOver50;
                 if (options.log)
-                    std::fprintf(stderr, "%.3f s: %s %ld ms (reveal %ld)\n", (now - first) / 1000.0,
-                                 holding ? "start after the hold" : "gap", gap, reveal);
+                    std::fprintf(stderr,
+                                 "%.3f s: %s %ld ms (reveal %ld; received %.0f ms apart, at %.3f s)\n",
+                                 (now - first) / 1000.0, holding ? "start after the hold" : "gap", gap,
+                                 reveal, received - lastReceived, received / 1000.0);
             }
         }
         last = now;
+        lastReceived = received;
         ++figures.cells;
         holding = false;
         if (coverage.Draw(damage.area.x, damage.area.y, damage.area.width, damage.area.height)) {
@@ -182,6 +287,17 @@ int main(int argc, char** argv)
                 figures.longestStartReveal);
     std::printf("longest gap during reveals: %ld ms; gaps over 50 ms: %ld\n",
                 std::max(figures.longestInside, figures.longestStart), figures.gapsOver50);
+    long longestUnstolen = 0, stolenOver50 = 0;
+    for (const Gap& gap : gaps) {
+        const bool stolen = stealClock.MostStolen(gap.from, gap.to) * 2 >= static_cast<double>(gap.ms);
+        if (!stolen)
+            longestUnstolen = std::max(longestUnstolen, gap.ms);
+        stolenOver50 += stolen && gap.ms > 50;
+    }
+    std::printf(
+        "of the gaps over 50 ms, while the hypervisor took a CPU away for half the gap or more: %ld\n",
+        stolenOver50);
+    std::printf("longest gap during reveals apart from those: %ld ms\n", longestUnstolen);
     XCloseDisplay(display);
     return 0;
 }
