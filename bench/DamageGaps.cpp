@@ -15,10 +15,10 @@
 // also gives the gap as the listener received the events, and the moment it received the later
 // one on CLOCK_MONOTONIC, to line it up with a trace (perf record -k CLOCK_MONOTONIC).
 //
-// In a virtual machine the hypervisor may take a CPU away for a while, and whatever ran on it,
-// the saver or the X server, stops with it: no program in the machine can help that. The
-// listener samples each CPU's steal time (/proc/stat) every 5 ms, and tells apart the gaps
-// during which a CPU was taken away for at least half the gap.
+// In a virtual machine a CPU may stand still for a while, and whatever ran on it, the saver or
+// the X server, stops with it: no program in the machine can help that. The listener watches
+// every CPU (FrozenCpus) and tells apart the gaps during which one stood still for at least half
+// the gap.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
@@ -27,10 +27,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <poll.h>
-#include <sstream>
+#include <pthread.h>
+#include <sched.h>
 #include <string>
 #include <thread>
 #include <time.h>
@@ -116,75 +116,68 @@ double MonotonicMs()
     return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// Each CPU's steal time, sampled in a thread of its own for the whole run.
-class StealClock {
+// Watches whether the machine's CPUs run at all. On each CPU a thread of its own, at real-time
+// priority where it may have it, sleeps 1 ms at a time; a wake-up more than 10 ms late means that
+// the CPU itself stood still, as when the hypervisor of a virtual machine gives it to another
+// guest or is busy with its own work, which no steal time counter always shows.
+class FrozenCpus {
 public:
-    StealClock() : ticksPerSecond_(static_cast<double>(sysconf(_SC_CLK_TCK)))
+    FrozenCpus()
     {
-        sampler_ = std::thread([this] {
-            while (!stopRequested) {
-                Sample sample{MonotonicMs(), ReadSteal()};
-                {
-                    std::lock_guard lock(mutex_);
-                    samples_.push_back(std::move(sample));
-                }
-                usleep(5000);
-            }
-        });
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        sched_getaffinity(0, sizeof allowed, &allowed);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &allowed))
+                watchers_.emplace_back([this, cpu] { Watch(cpu); });
+        }
     }
-    ~StealClock() { sampler_.join(); }
-    StealClock(const StealClock&) = delete;
-    StealClock& operator=(const StealClock&) = delete;
+    ~FrozenCpus()
+    {
+        for (std::thread& watcher : watchers_)
+            watcher.join();
+    }
+    FrozenCpus(const FrozenCpus&) = delete;
+    FrozenCpus& operator=(const FrozenCpus&) = delete;
 
-    // The most any one CPU was taken away between the two moments, in ms. The kernel adds steal
-    // time at its next tick on that CPU, so the window reaches 20 ms past its end.
-    double MostStolen(double from, double to)
+    // The longest time any one CPU stood still within the two moments, in ms.
+    double LongestWithin(double from, double to)
     {
         std::lock_guard lock(mutex_);
-        const auto at = [this](double time) {
-            auto found = std::lower_bound(samples_.begin(), samples_.end(), time,
-                                          [](const Sample& sample, double t) { return sample.time < t; });
-            return found == samples_.end() ? samples_.back() : *found;
-        };
-        if (samples_.empty())
-            return 0;
-        const Sample before = at(from - 10), after = at(to + 20);
-        double most = 0;
-        for (size_t cpu = 0; cpu < std::min(before.steal.size(), after.steal.size()); ++cpu)
-            most = std::max(most, static_cast<double>(after.steal[cpu] - before.steal[cpu]));
-        return most * 1000.0 / ticksPerSecond_;
+        double longest = 0;
+        for (const Stop& stop : stops_)
+            longest = std::max(longest, std::min(to, stop.to) - std::max(from, stop.from));
+        return longest;
     }
 
 private:
-    struct Sample {
-        double time;
-        std::vector<long long> steal; // ticks, per CPU
+    struct Stop {
+        double from, to; // CLOCK_MONOTONIC ms
     };
 
-    static std::vector<long long> ReadSteal()
+    void Watch(int cpu)
     {
-        std::vector<long long> steal;
-        std::ifstream stat("/proc/stat");
-        std::string line;
-        while (std::getline(stat, line)) {
-            if (line.rfind("cpu", 0) != 0 || line.size() < 4 || line[3] == ' ')
-                continue;
-            std::istringstream fields(line);
-            std::string name;
-            long long value = 0, stolen = 0;
-            fields >> name;
-            // user nice system idle iowait irq softirq steal
-            for (int i = 0; i < 8 && fields >> value; ++i)
-                stolen = value;
-            steal.push_back(stolen);
+        cpu_set_t only;
+        CPU_ZERO(&only);
+        CPU_SET(cpu, &only);
+        pthread_setaffinity_np(pthread_self(), sizeof only, &only);
+        const sched_param priority{.sched_priority = 50};
+        pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
+        const timespec millisecond{0, 1000000};
+        while (!stopRequested) {
+            const double before = MonotonicMs();
+            clock_nanosleep(CLOCK_MONOTONIC, 0, &millisecond, nullptr);
+            const double after = MonotonicMs();
+            if (after - before > 11) {
+                std::lock_guard lock(mutex_);
+                stops_.push_back({before + 1, after});
+            }
         }
-        return steal;
     }
 
-    double ticksPerSecond_;
     std::mutex mutex_;
-    std::vector<Sample> samples_;
-    std::thread sampler_;
+    std::vector<Stop> stops_;
+    std::vector<std::thread> watchers_;
 };
 
 // A gap between two cells, kept to be weighed against the steal time at the end.
@@ -220,7 +213,7 @@ int main(int argc, char** argv)
 
     Coverage coverage(width, height);
     Figures figures;
-    StealClock stealClock;
+    FrozenCpus frozenCpus;
     std::vector<Gap> gaps;
     bool started = false;
     bool measuring = false;
@@ -287,17 +280,22 @@ int main(int argc, char** argv)
                 figures.longestStartReveal);
     std::printf("longest gap during reveals: %ld ms; gaps over 50 ms: %ld\n",
                 std::max(figures.longestInside, figures.longestStart), figures.gapsOver50);
-    long longestUnstolen = 0, stolenOver50 = 0;
+    long longestOthers = 0, frozenOver50 = 0;
     for (const Gap& gap : gaps) {
-        const bool stolen = stealClock.MostStolen(gap.from, gap.to) * 2 >= static_cast<double>(gap.ms);
-        if (!stolen)
-            longestUnstolen = std::max(longestUnstolen, gap.ms);
-        stolenOver50 += stolen && gap.ms > 50;
+        const double still = frozenCpus.LongestWithin(gap.from, gap.to);
+        const bool frozen = still * 2 >= static_cast<double>(gap.ms);
+        if (options.log && gap.ms > 50)
+            std::fprintf(stderr,
+                         "the gap of %ld ms received at %.3f s: a CPU stood still for %.0f ms of it\n",
+                         gap.ms, gap.to / 1000.0, still);
+        if (!frozen)
+            longestOthers = std::max(longestOthers, gap.ms);
+        frozenOver50 += frozen && gap.ms > 50;
     }
     std::printf(
-        "of the gaps over 50 ms, while the hypervisor took a CPU away for half the gap or more: %ld\n",
-        stolenOver50);
-    std::printf("longest gap during reveals apart from those: %ld ms\n", longestUnstolen);
+        "of the gaps over 50 ms, while a CPU of the machine stood still for half the gap or more: %ld\n",
+        frozenOver50);
+    std::printf("longest gap during reveals apart from those: %ld ms\n", longestOthers);
     XCloseDisplay(display);
     return 0;
 }
