@@ -54,6 +54,9 @@ TEST(PhotoFormats, BudgetIsInclusiveInEveryDecoder)
             continue; // no HEVC encoder on this system
         EXPECT_EQ(Kinds[i].decode(files[i], {.maxPixels = 64 * 32}).size(), QSize(64, 32));
         EXPECT_THROW(Kinds[i].decode(files[i], {.maxPixels = 64 * 32 - 1}), platform::EImageTooLarge);
+        // A picture kept smaller for a screen counts at its own size all the same.
+        EXPECT_THROW(Kinds[i].decode(files[i], {.maxPixels = 64 * 32 - 1, .screen = {16, 16}}),
+                     platform::EImageTooLarge);
     }
 }
 
