@@ -179,14 +179,7 @@ QImage DecodeFileBytes(FileFormat format, const std::string& hostPath, const Dec
     const auto bytes = platform::ReadFileBytes(hostPath);
     if (!bytes)
         throw platform::EImageError("Cannot read " + hostPath);
-    switch (format) {
-    case FileFormat::Png:
-        return DecodePng(*bytes, options);
-    case FileFormat::Webp:
-        return DecodeWebp(*bytes, options);
-    default:
-        return DecodeHeif(*bytes, options);
-    }
+    return format == FileFormat::Webp ? DecodeWebp(*bytes, options) : DecodeHeif(*bytes, options);
 }
 
 } // namespace
@@ -230,6 +223,8 @@ int LoadImageFile(const std::string& path, platform::TBitmap& bitmap, platform::
             bitmap.Assign(DecodeJpegFile(*host, options));
             break;
         case FileFormat::Png:
+            bitmap.Assign(DecodePngFile(*host, options));
+            break;
         case FileFormat::Webp:
         case FileFormat::Heif:
             bitmap.Assign(DecodeFileBytes(*format, *host, options));

@@ -46,21 +46,25 @@ QImage ReducedTo(QImage image, QSize keep)
 
 QImage OverWhite(QImage argb)
 {
-    for (int y = 0; y < argb.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(argb.scanLine(y));
-        for (int x = 0; x < argb.width(); ++x) {
-            const QRgb pixel = row[x];
-            const uint32_t alpha = qAlpha(pixel);
-            if (alpha == 255)
-                continue;
-            const auto blend = [alpha](uint32_t channel) {
-                return static_cast<int>((channel * alpha + 255 * (255 - alpha) + 127) / 255);
-            };
-            row[x] = qRgb(blend(qRed(pixel)), blend(qGreen(pixel)), blend(qBlue(pixel)));
-        }
-    }
+    for (int y = 0; y < argb.height(); ++y)
+        RowOverWhite(argb.scanLine(y), argb.width());
     argb.reinterpretAsFormat(QImage::Format_RGB32);
     return argb;
+}
+
+void RowOverWhite(uchar* row, int width)
+{
+    auto* pixels = reinterpret_cast<QRgb*>(row);
+    for (int x = 0; x < width; ++x) {
+        const QRgb pixel = pixels[x];
+        const uint32_t alpha = qAlpha(pixel);
+        if (alpha == 255)
+            continue;
+        const auto blend = [alpha](uint32_t channel) {
+            return static_cast<int>((channel * alpha + 255 * (255 - alpha) + 127) / 255);
+        };
+        pixels[x] = qRgb(blend(qRed(pixel)), blend(qGreen(pixel)), blend(qBlue(pixel)));
+    }
 }
 
 } // namespace imaging

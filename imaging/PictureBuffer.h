@@ -26,4 +26,7 @@ QImage ReducedTo(QImage image, QSize keep);
 // way a page shows it; opaque pictures come back as they are, reinterpreted as 32-bit RGB.
 QImage OverWhite(QImage argb);
 
+// One row of `width` such pixels over white, in place, for a decoder that hands its rows on.
+void RowOverWhite(uchar* row, int width);
+
 } // namespace imaging

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <jpeglib.h>
 #include <libheif/heif.h>
+#include <png.h>
 #include <stdexcept>
 #include <vector>
 #include <webp/encode.h>
@@ -359,6 +360,108 @@ std::string WithPngSize(std::string png, uint32_t width, uint32_t height)
     for (int i = 0; i < 4; ++i)
         png[Data + 13 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
     return png;
+}
+
+namespace {
+
+void AppendToString(png_structp png, png_bytep data, size_t size)
+{
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+}
+
+// A fixture that libpng refuses is a fault of the test itself.
+[[noreturn]] void PngWritingFailed(png_structp, png_const_charp message)
+{
+    std::fprintf(stderr, "libpng cannot write the fixture: %s\n", message);
+    std::abort();
+}
+
+} // namespace
+
+std::string PatternPng(int width, int height, PngLayout layout)
+{
+    const bool palette = layout.colourType == PNG_COLOR_TYPE_PALETTE;
+    const int channels = layout.colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                         : layout.colourType == PNG_COLOR_TYPE_RGB     ? 3
+                         : layout.colourType == PNG_COLOR_TYPE_GA      ? 2
+                                                                       : 1;
+    const int maximum = (1 << layout.depth) - 1;
+    const int entries = std::min(256, maximum + 1);
+    // One sample per pixel below 8 bits (libpng packs them); big-endian pairs at 16.
+    const auto sample = [&](int x, int y, int c) {
+        if (palette)
+            return (x / 3 + 2 * (y / 2)) % entries;
+        const int level = (x / 3 + 2 * (y / 2) + c) % 9;
+        const int value = level * maximum / 8;
+        return layout.depth == 16 ? std::min(maximum, value + (x * 31 + y * 17) % 256) : value;
+    };
+    const size_t bytesPerSample = layout.depth == 16 ? 2 : 1;
+    std::vector<std::vector<png_byte>> rows(height, std::vector<png_byte>(width * channels * bytesPerSample));
+    for (int y = 0; y < height; ++y) {
+        png_byte* out = rows[y].data();
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < channels; ++c) {
+                const int value = sample(x, y, c);
+                if (bytesPerSample == 2)
+                    *out++ = static_cast<png_byte>(value >> 8);
+                *out++ = static_cast<png_byte>(value & 0xFF);
+            }
+        }
+    }
+    std::vector<png_bytep> rowPointers;
+    for (auto& row : rows)
+        rowPointers.push_back(row.data());
+
+    std::string bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngWritingFailed, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &bytes, AppendToString, nullptr);
+    png_set_IHDR(png, info, width, height, layout.depth, layout.colourType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> colours(entries);
+    std::vector<png_byte> alphas(entries / 2 + 1);
+    if (palette) {
+        for (int i = 0; i < entries; ++i)
+            colours[i] = {static_cast<png_byte>(i * 97), static_cast<png_byte>(255 - i * 13),
+                          static_cast<png_byte>(i * 41 + 7)};
+        png_set_PLTE(png, info, colours.data(), entries);
+    }
+    if (layout.transparency) {
+        png_color_16 colour{};
+        colour.gray = static_cast<png_uint_16>(sample(0, 0, 0));
+        colour.red = static_cast<png_uint_16>(sample(0, 0, 0));
+        colour.green = static_cast<png_uint_16>(sample(0, 0, 1));
+        colour.blue = static_cast<png_uint_16>(sample(0, 0, 2));
+        for (size_t i = 0; i < alphas.size(); ++i)
+            alphas[i] = static_cast<png_byte>(255 - i * 255 / alphas.size());
+        png_set_tRNS(png, info, alphas.data(), palette ? static_cast<int>(alphas.size()) : 0, &colour);
+    }
+    if (layout.gamma)
+        png_set_gAMA_fixed(png, info, static_cast<png_fixed_point>(layout.gamma));
+    if (layout.srgb)
+        png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    png_write_info(png, info);
+    if (layout.depth < 8)
+        png_set_packing(png);
+    png_write_image(png, rowPointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+std::string PngChunk(std::string_view type, std::string_view data)
+{
+    std::string chunk;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk += static_cast<char>((data.size() >> shift) & 0xFF);
+    chunk += type;
+    chunk += data;
+    const auto crc =
+        static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(chunk.data() + 4), chunk.size() - 4));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk += static_cast<char>((crc >> shift) & 0xFF);
+    return chunk;
 }
 
 std::string WebpBytes(const QImage& image, bool lossless)

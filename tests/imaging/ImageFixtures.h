@@ -3,6 +3,7 @@
 #include <QImage>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Small image files built in memory, so that the loading tests need no stored samples.
 namespace imaging_test {
@@ -58,6 +59,25 @@ std::string PngBytes(const QImage& image);
 // The PNG with the width and height of its header replaced, its checksum made good.
 std::string WithPngSize(std::string png, uint32_t width, uint32_t height);
 std::string WebpBytes(const QImage& image, bool lossless);
+
+// How PatternPng writes its file.
+struct PngLayout {
+    int colourType = 2; // PNG_COLOR_TYPE_*: 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
+    int depth = 8;
+    bool interlaced = false;
+    // A tRNS chunk: the colour of the top-left pixel, which recurs, is transparent; for a palette
+    // the first half of the entries get falling alpha.
+    bool transparency = false;
+    uint32_t gamma = 0; // a gAMA chunk of this gamma (100000 is 1.0) when not 0
+    bool srgb = false;  // an sRGB chunk
+};
+
+// A PNG written by libpng in `layout`, its samples running through nine levels from none to full
+// in small blocks that differ per channel (alpha included), at 16 bits with varying low bytes.
+std::string PatternPng(int width, int height, PngLayout layout);
+
+// A PNG chunk of `type` holding `data`, with its checksum.
+std::string PngChunk(std::string_view type, std::string_view data);
 std::string HeicBytes(const QImage& image);
 
 } // namespace imaging_test

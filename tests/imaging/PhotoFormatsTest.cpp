@@ -54,6 +54,9 @@ TEST(PhotoFormats, BudgetIsInclusiveInEveryDecoder)
             continue; // no HEVC encoder on this system
         EXPECT_EQ(Kinds[i].decode(files[i], {.maxPixels = 64 * 32}).size(), QSize(64, 32));
         EXPECT_THROW(Kinds[i].decode(files[i], {.maxPixels = 64 * 32 - 1}), platform::EImageTooLarge);
+        // A picture kept smaller for a screen counts at its own size all the same.
+        EXPECT_THROW(Kinds[i].decode(files[i], {.maxPixels = 64 * 32 - 1, .screen = {16, 16}}),
+                     platform::EImageTooLarge);
     }
 }
 
@@ -122,6 +125,44 @@ TEST(PhotoFormats, JpegForAScreenIsDecodedReduced)
     ASSERT_EQ(upright.size(), QSize(76, 101));
     EXPECT_GT(qRed(upright.pixel(60, 20)), 200); // the red quarter is now top right
     EXPECT_GT(qBlue(upright.pixel(15, 80)), 200);
+}
+
+// libwebp averages a picture kept for a screen down while it decodes: within rounding of the
+// whole picture averaged down when lossless; lossy pictures, whose colours it reduces before it
+// turns them into RGB, stay as close. The right half fades from transparent to opaque, so a
+// result not put over white would be far off.
+TEST(PhotoFormats, WebpForAScreenIsDecodedReduced)
+{
+    QImage picture = imaging_test::PhotoLikePicture(640, 480).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 320; x < picture.width(); ++x)
+            row[x] = qRgba(qRed(row[x]), qGreen(row[x]), qBlue(row[x]), (x - 320) * 255 / 319);
+    }
+    const QSize screen(200, 150);
+    for (const bool lossless : {true, false}) {
+        SCOPED_TRACE(lossless ? "lossless" : "lossy");
+        const std::string webp = imaging_test::WebpBytes(picture, lossless);
+        const QImage expected = ReducedTo(DecodeWebp(webp), KeptSize(picture.size(), screen));
+        const QImage kept = DecodeWebp(webp, {.screen = screen});
+        ASSERT_EQ(kept.size(), QSize(201, 151));
+        ASSERT_EQ(kept.format(), QImage::Format_RGB32);
+        int largest = 0;
+        int64_t total = 0;
+        for (int y = 0; y < kept.height(); ++y) {
+            for (int x = 0; x < kept.width(); ++x) {
+                const QRgb a = kept.pixel(x, y), b = expected.pixel(x, y);
+                for (const int difference : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)}) {
+                    largest = std::max(largest, std::abs(difference));
+                    total += std::abs(difference);
+                }
+            }
+        }
+        EXPECT_LT(double(total) / (kept.width() * kept.height() * 3), 1.0);
+        if (lossless) {
+            EXPECT_LE(largest, 2);
+        }
+    }
 }
 
 } // namespace
