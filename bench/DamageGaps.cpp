@@ -10,6 +10,9 @@
 // between cells falls inside a reveal. The times are the X server's.
 //
 // Usage: damage_gaps --hold MS [--log]
+//        damage_gaps --watch-cpus SECONDS
+// The second form needs no display: it only watches the CPUs, to see how often they stand still
+// with no saver running, and prints every stop over 50 ms.
 // Prints "listening" once the events are selected, and the figures on SIGTERM or SIGINT; with
 // --log, also the end of every pass and every gap over 50 ms on the standard error. A logged gap
 // also gives the gap as the listener received the events, and the moment it received the later
@@ -49,6 +52,7 @@ void RequestStop(int)
 struct Options {
     long holdMs = -1;
     bool log = false;
+    long watchSeconds = 0;
 };
 
 Options ParseOptions(int argc, char** argv)
@@ -60,11 +64,13 @@ Options ParseOptions(int argc, char** argv)
             options.holdMs = std::atol(argv[++i]);
         else if (option == "--log")
             options.log = true;
+        else if (option == "--watch-cpus" && i + 1 < argc)
+            options.watchSeconds = std::atol(argv[++i]);
         else
             options.holdMs = -1, i = argc;
     }
-    if (options.holdMs < 0) {
-        std::fprintf(stderr, "usage: damage_gaps --hold MS [--log]\n");
+    if (options.holdMs < 0 && options.watchSeconds <= 0) {
+        std::fprintf(stderr, "usage: damage_gaps --hold MS [--log] | --watch-cpus SECONDS\n");
         std::exit(2);
     }
     return options;
@@ -150,11 +156,17 @@ public:
         return longest;
     }
 
-private:
     struct Stop {
         double from, to; // CLOCK_MONOTONIC ms
     };
 
+    std::vector<Stop> Stops()
+    {
+        std::lock_guard lock(mutex_);
+        return stops_;
+    }
+
+private:
     void Watch(int cpu)
     {
         cpu_set_t only;
@@ -188,9 +200,33 @@ struct Gap {
 
 } // namespace
 
+int WatchCpus(long seconds)
+{
+    {
+        FrozenCpus frozenCpus;
+        sleep(static_cast<unsigned>(seconds));
+        stopRequested = 1;
+        long over50 = 0;
+        double longest = 0;
+        for (const FrozenCpus::Stop& stop : frozenCpus.Stops()) {
+            longest = std::max(longest, stop.to - stop.from);
+            if (stop.to - stop.from > 50) {
+                ++over50;
+                std::printf("a CPU stood still for %.0f ms at %.3f s\n", stop.to - stop.from,
+                            stop.from / 1000.0);
+            }
+        }
+        std::printf("in %ld s, a CPU stood still for over 50 ms %ld times; longest %.0f ms\n", seconds,
+                    over50, longest);
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     const Options options = ParseOptions(argc, argv);
+    if (options.watchSeconds > 0)
+        return WatchCpus(options.watchSeconds);
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "damage_gaps: cannot open the display\n");
