@@ -3,13 +3,16 @@
 #include "imaging/ExifOrientation.h"
 #include "imaging/PictureBuffer.h"
 #include "imaging/RowReducer.h"
+#include "imaging/WiderVectors.h"
 #include "platform/Thread.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <vector>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jerror.h>
 #include <jpeglib.h>
@@ -37,6 +40,8 @@ struct JpegDecoding {
     jpeg_progress_mgr progress;
     QImage image;
     std::optional<TRowReducer> reducer;
+    // A YCbCr picture is reduced plane by plane (Y, Cb, Cr), each at its own resolution.
+    std::optional<TRowReducer> planes[3];
     int orientation = 1;
     QSize keepStored;
 };
@@ -157,6 +162,135 @@ int OrientationOf(const jpeg_decompress_struct& cinfo)
     return 1;
 }
 
+// Whether libjpeg can hand over the picture as planes of Y, Cb and Cr instead of colour rows,
+// each chroma plane as large as the luma one or half as large along either axis: the YCbCr
+// sampling of nearly all photos (4:4:4, 4:2:2, 4:2:0, 4:4:0). Call it once the output size is
+// calculated, which sets the planes' scaling.
+bool TakesPlanes(const jpeg_decompress_struct& cinfo)
+{
+    if (cinfo.jpeg_color_space != JCS_YCbCr || cinfo.num_components != 3)
+        return false;
+    const jpeg_component_info& luma = cinfo.comp_info[0];
+    for (int c = 1; c < 3; ++c) {
+        const jpeg_component_info& chroma = cinfo.comp_info[c];
+        if (chroma.h_samp_factor != 1 || chroma.v_samp_factor != 1)
+            return false;
+        for (const int samples : {luma.h_samp_factor, luma.v_samp_factor}) {
+            const int lumaSize = samples * luma.DCT_scaled_size;
+            if (lumaSize != chroma.DCT_scaled_size && lumaSize != 2 * chroma.DCT_scaled_size)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The size a plane is reduced to: the picture's, or half of it along an axis where the plane
+// has half the luma's samples.
+QSize PlaneKeptSize(const jpeg_decompress_struct& cinfo, int c, QSize keep)
+{
+    const jpeg_component_info& luma = cinfo.comp_info[0];
+    const jpeg_component_info& plane = cinfo.comp_info[c];
+    const auto along = [&](int lumaSamples, int planeSamples, int length) {
+        return lumaSamples * luma.DCT_scaled_size == planeSamples * plane.DCT_scaled_size ? length
+                                                                                          : (length + 1) / 2;
+    };
+    return {along(luma.h_samp_factor, plane.h_samp_factor, keep.width()),
+            along(luma.v_samp_factor, plane.v_samp_factor, keep.height())};
+}
+
+// Reads the planes libjpeg makes, a row of blocks at a time, into their reducers.
+void ReadPlanes(JpegDecoding& d)
+{
+    jpeg_decompress_struct& cinfo = d.cinfo;
+    const auto common = reinterpret_cast<j_common_ptr>(&cinfo);
+    JSAMPARRAY rows[3];
+    JDIMENSION blockRows[3], taken[3] = {};
+    for (int c = 0; c < 3; ++c) {
+        const jpeg_component_info& plane = cinfo.comp_info[c];
+        // libjpeg writes whole blocks; room for whole units of them is the safe measure.
+        const JDIMENSION units = (plane.width_in_blocks + plane.h_samp_factor - 1) / plane.h_samp_factor;
+        blockRows[c] = static_cast<JDIMENSION>(plane.v_samp_factor * plane.DCT_scaled_size);
+        rows[c] = cinfo.mem->alloc_sarray(common, JPOOL_IMAGE,
+                                          units * plane.h_samp_factor * plane.DCT_scaled_size, blockRows[c]);
+    }
+    const auto rowsPerCall = static_cast<JDIMENSION>(cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        if (jpeg_read_raw_data(&cinfo, rows, rowsPerCall) == 0)
+            Fail(common, "The JPEG data ended early");
+        for (int c = 0; c < 3; ++c) {
+            for (JDIMENSION i = 0; i < blockRows[c] && taken[c] < cinfo.comp_info[c].downsampled_height;
+                 ++i, ++taken[c])
+                d.planes[c]->AddRow(rows[c][i]);
+        }
+    }
+    for (int c = 0; c < 3; ++c) {
+        if (taken[c] != cinfo.comp_info[c].downsampled_height)
+            Fail(common, "The JPEG data ended early");
+    }
+}
+
+// One row of a chroma plane at the luma's width, in sixteenths of a step away from the middle
+// (128). A plane with half the samples along an axis is interpolated: each luma sample takes
+// three quarters of the chroma sample it lies in and one of the nearest other, as JPEG's centred
+// chroma asks. `down` has room for a row of the plane.
+WIDER_VECTORS void ChromaRow(const uchar* near, const uchar* far, int planeWidth, int32_t* __restrict down,
+                             int32_t* __restrict chroma, int width)
+{
+    // Quarters of a step.
+    for (int x = 0; x < planeWidth; ++x)
+        down[x] = 3 * near[x] + far[x];
+    if (planeWidth == width) {
+        for (int x = 0; x < width; ++x)
+            chroma[x] = 4 * down[x] - 16 * 128;
+        return;
+    }
+    for (int x = 0; x < width; ++x) {
+        const int i = x / 2;
+        chroma[x] = 3 * down[i] + down[std::clamp(x % 2 ? i + 1 : i - 1, 0, planeWidth - 1)] - 16 * 128;
+    }
+}
+
+// JFIF's YCbCr to RGB: R = Y + 1.402 Cr, G = Y - 0.344136 Cb - 0.714136 Cr, B = Y + 1.772 Cb,
+// in fixed point of 20 bits, the chroma in sixteenths.
+WIDER_VECTORS void ConvertRow(const uchar* luma, const int32_t* blue, const int32_t* red,
+                              QRgb* __restrict rgb, int width)
+{
+    constexpr int Bits = 20;
+    for (int x = 0; x < width; ++x) {
+        const int32_t y = (int32_t(luma[x]) << Bits) + (1 << (Bits - 1));
+        const int32_t r = (y + 91881 * red[x]) >> Bits;
+        const int32_t g = (y - 22554 * blue[x] - 46802 * red[x]) >> Bits;
+        const int32_t b = (y + 116130 * blue[x]) >> Bits;
+        rgb[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+    }
+}
+
+// The reduced planes as one 32-bit RGB picture of the luma's size.
+QImage RgbFromPlanes(const QImage& luma, const QImage& blue, const QImage& red)
+{
+    QImage rgb(luma.size(), QImage::Format_RGB32);
+    if (rgb.isNull())
+        throw platform::EImageError("Not enough memory for the JPEG image");
+    const int width = luma.width(), height = luma.height();
+    const int planeWidth = blue.width(), planeHeight = blue.height();
+    std::vector<int32_t> down(static_cast<size_t>(width)), cb(down.size()), cr(down.size());
+    for (int y = 0; y < height; ++y) {
+        // The plane's row that the luma row lies in, and the nearest other.
+        int row = y, other = y;
+        if (planeHeight < height) {
+            row = y / 2;
+            other = std::clamp(y % 2 ? row + 1 : row - 1, 0, planeHeight - 1);
+        }
+        ChromaRow(blue.constScanLine(row), blue.constScanLine(other), planeWidth, down.data(), cb.data(),
+                  width);
+        ChromaRow(red.constScanLine(row), red.constScanLine(other), planeWidth, down.data(), cr.data(),
+                  width);
+        ConvertRow(luma.constScanLine(y), cb.data(), cr.data(), reinterpret_cast<QRgb*>(rgb.scanLine(y)),
+                   width);
+    }
+    return rgb;
+}
+
 // An error jumps back into this frame, so nothing here has a destructor; everything that does
 // lives in `d`, which the caller owns. Exactly one of `file` and `bytes` is the source.
 bool RunDecoder(JpegDecoding& d, FILE* file, std::string_view bytes, const DecodeOptions& options)
@@ -198,32 +332,45 @@ bool RunDecoder(JpegDecoding& d, FILE* file, std::string_view bytes, const Decod
             d.cinfo.output_height >= static_cast<JDIMENSION>(d.keepStored.height()))
             break;
     }
-
-    const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
-    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "32-bit RGB pixels are B, G, R, X in memory");
-    d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
-    jpeg_start_decompress(&d.cinfo);
+    jpeg_calc_output_dimensions(&d.cinfo);
 
     const JDIMENSION width = d.cinfo.output_width;
     const JDIMENSION height = d.cinfo.output_height;
     const auto common = reinterpret_cast<j_common_ptr>(&d.cinfo);
     // A picture kept smaller than libjpeg makes it goes through the reducer row by row, so that
-    // it is never held at the decoded size.
+    // it is never held at the decoded size. A YCbCr one goes through it as planes, which holds
+    // fewer samples than colour rows do and leaves the colour conversion to the reduced size.
     const QSize decoded(static_cast<int>(width), static_cast<int>(height));
     const bool reduce = decoded != d.keepStored;
+    const bool planar = reduce && TakesPlanes(d.cinfo);
+    const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "32-bit RGB pixels are B, G, R, X in memory");
+    d.cinfo.raw_data_out = planar;
+    d.cinfo.out_color_space = planar ? JCS_YCbCr : cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     bool allocated = true;
     try {
-        if (reduce)
+        if (planar) {
+            for (int c = 0; c < 3; ++c) {
+                const jpeg_component_info& plane = d.cinfo.comp_info[c];
+                d.planes[c].emplace(QSize(static_cast<int>(plane.downsampled_width),
+                                          static_cast<int>(plane.downsampled_height)),
+                                    PlaneKeptSize(d.cinfo, c, d.keepStored), QImage::Format_Grayscale8);
+            }
+        } else if (reduce) {
             d.reducer.emplace(decoded, d.keepStored);
-        else
+        } else {
             d.image = QImage(decoded, QImage::Format_RGB32);
+        }
     } catch (const std::exception&) {
         allocated = false;
     }
     if (!allocated || (!reduce && d.image.isNull()))
         Fail(common, "Not enough memory for the JPEG image");
+    jpeg_start_decompress(&d.cinfo);
 
-    if (!cmyk && !reduce) {
+    if (planar) {
+        ReadPlanes(d);
+    } else if (!cmyk && !reduce) {
         auto rows =
             static_cast<JSAMPARRAY>(d.cinfo.mem->alloc_small(common, JPOOL_IMAGE, height * sizeof(JSAMPROW)));
         for (JDIMENSION y = 0; y < height; ++y)
@@ -265,6 +412,9 @@ QImage Decode(FILE* file, std::string_view bytes, const DecodeOptions& options)
         throw platform::EImageTooLarge(d.errors.message);
     if (!decoded)
         throw platform::EImageError(d.errors.message);
+    if (d.planes[0])
+        return Oriented(RgbFromPlanes(d.planes[0]->Result(), d.planes[1]->Result(), d.planes[2]->Result()),
+                        d.orientation);
     return Oriented(d.reducer ? d.reducer->Result() : d.image, d.orientation);
 }
 
