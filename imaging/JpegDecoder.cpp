@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <vector>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jerror.h>
 #include <jpeglib.h>
@@ -162,10 +161,11 @@ int OrientationOf(const jpeg_decompress_struct& cinfo)
     return 1;
 }
 
-// Whether libjpeg can hand over the picture as planes of Y, Cb and Cr instead of colour rows,
-// each chroma plane as large as the luma one or half as large along either axis: the YCbCr
-// sampling of nearly all photos (4:4:4, 4:2:2, 4:2:0, 4:4:0). Call it once the output size is
-// calculated, which sets the planes' scaling.
+// Whether libjpeg can hand over the picture as planes of Y, Cb and Cr instead of colour rows:
+// YCbCr with the chroma sampled as often as the luma down the picture and as often or half as
+// often across, as libjpeg makes it at this scale. That takes the sampling of nearly all photos,
+// 4:2:0 (whose chroma libjpeg makes at the luma's size when it reduces the picture), 4:2:2 and
+// 4:4:4. Call it once the output size is calculated, which sets the planes' scaling.
 bool TakesPlanes(const jpeg_decompress_struct& cinfo)
 {
     if (cinfo.jpeg_color_space != JCS_YCbCr || cinfo.num_components != 3)
@@ -173,54 +173,65 @@ bool TakesPlanes(const jpeg_decompress_struct& cinfo)
     const jpeg_component_info& luma = cinfo.comp_info[0];
     for (int c = 1; c < 3; ++c) {
         const jpeg_component_info& chroma = cinfo.comp_info[c];
-        if (chroma.h_samp_factor != 1 || chroma.v_samp_factor != 1)
+        if (chroma.h_samp_factor != 1 || chroma.v_samp_factor != 1 ||
+            luma.v_samp_factor * luma.DCT_scaled_size != chroma.DCT_scaled_size)
             return false;
-        for (const int samples : {luma.h_samp_factor, luma.v_samp_factor}) {
-            const int lumaSize = samples * luma.DCT_scaled_size;
-            if (lumaSize != chroma.DCT_scaled_size && lumaSize != 2 * chroma.DCT_scaled_size)
-                return false;
-        }
+        const int across = luma.h_samp_factor * luma.DCT_scaled_size;
+        if (across != chroma.DCT_scaled_size && across != 2 * chroma.DCT_scaled_size)
+            return false;
+        if (chroma.downsampled_height != luma.downsampled_height ||
+            chroma.downsampled_width > luma.downsampled_width ||
+            2 * chroma.downsampled_width < luma.downsampled_width)
+            return false;
     }
     return true;
 }
 
-// The size a plane is reduced to: the picture's, or half of it along an axis where the plane
-// has half the luma's samples.
-QSize PlaneKeptSize(const jpeg_decompress_struct& cinfo, int c, QSize keep)
+// A chroma row of half the luma's samples across, doubled as libjpeg's smooth upsampling does:
+// each sample made of three quarters of the one it lies in and a quarter of the nearest other.
+void DoubledAcross(const JSAMPLE* row, int samples, JSAMPLE* doubled)
 {
-    const jpeg_component_info& luma = cinfo.comp_info[0];
-    const jpeg_component_info& plane = cinfo.comp_info[c];
-    const auto along = [&](int lumaSamples, int planeSamples, int length) {
-        return lumaSamples * luma.DCT_scaled_size == planeSamples * plane.DCT_scaled_size ? length
-                                                                                          : (length + 1) / 2;
-    };
-    return {along(luma.h_samp_factor, plane.h_samp_factor, keep.width()),
-            along(luma.v_samp_factor, plane.v_samp_factor, keep.height())};
+    for (int i = 0; i < samples; ++i) {
+        const int near = 3 * row[i];
+        doubled[2 * i] = static_cast<JSAMPLE>((near + row[std::max(i - 1, 0)] + 1) >> 2);
+        doubled[2 * i + 1] = static_cast<JSAMPLE>((near + row[std::min(i + 1, samples - 1)] + 2) >> 2);
+    }
 }
 
-// Reads the planes libjpeg makes, a row of blocks at a time, into their reducers.
+// Reads the planes libjpeg makes, a row of blocks at a time, into their reducers, each of which
+// takes rows of the luma's size.
 void ReadPlanes(JpegDecoding& d)
 {
     jpeg_decompress_struct& cinfo = d.cinfo;
     const auto common = reinterpret_cast<j_common_ptr>(&cinfo);
+    const JDIMENSION lumaWidth = cinfo.comp_info[0].downsampled_width;
     JSAMPARRAY rows[3];
+    JSAMPROW doubled[3] = {};
     JDIMENSION blockRows[3], taken[3] = {};
     for (int c = 0; c < 3; ++c) {
         const jpeg_component_info& plane = cinfo.comp_info[c];
         // libjpeg writes whole blocks; room for whole units of them is the safe measure.
         const JDIMENSION units = (plane.width_in_blocks + plane.h_samp_factor - 1) / plane.h_samp_factor;
+        const JDIMENSION width = units * plane.h_samp_factor * plane.DCT_scaled_size;
         blockRows[c] = static_cast<JDIMENSION>(plane.v_samp_factor * plane.DCT_scaled_size);
-        rows[c] = cinfo.mem->alloc_sarray(common, JPOOL_IMAGE,
-                                          units * plane.h_samp_factor * plane.DCT_scaled_size, blockRows[c]);
+        rows[c] = cinfo.mem->alloc_sarray(common, JPOOL_IMAGE, width, blockRows[c]);
+        if (plane.downsampled_width < lumaWidth)
+            doubled[c] = cinfo.mem->alloc_sarray(common, JPOOL_IMAGE, 2 * width, 1)[0];
     }
     const auto rowsPerCall = static_cast<JDIMENSION>(cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size);
     while (cinfo.output_scanline < cinfo.output_height) {
         if (jpeg_read_raw_data(&cinfo, rows, rowsPerCall) == 0)
             Fail(common, "The JPEG data ended early");
         for (int c = 0; c < 3; ++c) {
-            for (JDIMENSION i = 0; i < blockRows[c] && taken[c] < cinfo.comp_info[c].downsampled_height;
-                 ++i, ++taken[c])
-                d.planes[c]->AddRow(rows[c][i]);
+            const jpeg_component_info& plane = cinfo.comp_info[c];
+            for (JDIMENSION i = 0; i < blockRows[c] && taken[c] < plane.downsampled_height; ++i, ++taken[c]) {
+                JSAMPROW row = rows[c][i];
+                if (doubled[c]) {
+                    DoubledAcross(row, static_cast<int>(plane.downsampled_width), doubled[c]);
+                    row = doubled[c];
+                }
+                d.planes[c]->AddRow(row);
+            }
         }
     }
     for (int c = 0; c < 3; ++c) {
@@ -229,65 +240,31 @@ void ReadPlanes(JpegDecoding& d)
     }
 }
 
-// One row of a chroma plane at the luma's width, in sixteenths of a step away from the middle
-// (128). A plane with half the samples along an axis is interpolated: each luma sample takes
-// three quarters of the chroma sample it lies in and one of the nearest other, as JPEG's centred
-// chroma asks. `down` has room for a row of the plane.
-WIDER_VECTORS void ChromaRow(const uchar* near, const uchar* far, int planeWidth, int32_t* __restrict down,
-                             int32_t* __restrict chroma, int width)
+// JFIF's YCbCr to RGB: R = Y + 1.402 (Cr - 128), G = Y - 0.344136 (Cb - 128) - 0.714136 (Cr - 128),
+// B = Y + 1.772 (Cb - 128), in fixed point of 16 bits.
+WIDER_VECTORS void ConvertRow(const uchar* luma, const uchar* blue, const uchar* red, QRgb* __restrict rgb,
+                              int width)
 {
-    // Quarters of a step.
-    for (int x = 0; x < planeWidth; ++x)
-        down[x] = 3 * near[x] + far[x];
-    if (planeWidth == width) {
-        for (int x = 0; x < width; ++x)
-            chroma[x] = 4 * down[x] - 16 * 128;
-        return;
-    }
-    for (int x = 0; x < width; ++x) {
-        const int i = x / 2;
-        chroma[x] = 3 * down[i] + down[std::clamp(x % 2 ? i + 1 : i - 1, 0, planeWidth - 1)] - 16 * 128;
-    }
-}
-
-// JFIF's YCbCr to RGB: R = Y + 1.402 Cr, G = Y - 0.344136 Cb - 0.714136 Cr, B = Y + 1.772 Cb,
-// in fixed point of 20 bits, the chroma in sixteenths.
-WIDER_VECTORS void ConvertRow(const uchar* luma, const int32_t* blue, const int32_t* red,
-                              QRgb* __restrict rgb, int width)
-{
-    constexpr int Bits = 20;
+    constexpr int Bits = 16;
     for (int x = 0; x < width; ++x) {
         const int32_t y = (int32_t(luma[x]) << Bits) + (1 << (Bits - 1));
-        const int32_t r = (y + 91881 * red[x]) >> Bits;
-        const int32_t g = (y - 22554 * blue[x] - 46802 * red[x]) >> Bits;
-        const int32_t b = (y + 116130 * blue[x]) >> Bits;
+        const int32_t cb = blue[x] - 128, cr = red[x] - 128;
+        const int32_t r = (y + 91881 * cr) >> Bits;
+        const int32_t g = (y - 22554 * cb - 46802 * cr) >> Bits;
+        const int32_t b = (y + 116130 * cb) >> Bits;
         rgb[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
     }
 }
 
-// The reduced planes as one 32-bit RGB picture of the luma's size.
+// The reduced planes, all of one size, as one 32-bit RGB picture.
 QImage RgbFromPlanes(const QImage& luma, const QImage& blue, const QImage& red)
 {
     QImage rgb(luma.size(), QImage::Format_RGB32);
     if (rgb.isNull())
         throw platform::EImageError("Not enough memory for the JPEG image");
-    const int width = luma.width(), height = luma.height();
-    const int planeWidth = blue.width(), planeHeight = blue.height();
-    std::vector<int32_t> down(static_cast<size_t>(width)), cb(down.size()), cr(down.size());
-    for (int y = 0; y < height; ++y) {
-        // The plane's row that the luma row lies in, and the nearest other.
-        int row = y, other = y;
-        if (planeHeight < height) {
-            row = y / 2;
-            other = std::clamp(y % 2 ? row + 1 : row - 1, 0, planeHeight - 1);
-        }
-        ChromaRow(blue.constScanLine(row), blue.constScanLine(other), planeWidth, down.data(), cb.data(),
-                  width);
-        ChromaRow(red.constScanLine(row), red.constScanLine(other), planeWidth, down.data(), cr.data(),
-                  width);
-        ConvertRow(luma.constScanLine(y), cb.data(), cr.data(), reinterpret_cast<QRgb*>(rgb.scanLine(y)),
-                   width);
-    }
+    for (int y = 0; y < luma.height(); ++y)
+        ConvertRow(luma.constScanLine(y), blue.constScanLine(y), red.constScanLine(y),
+                   reinterpret_cast<QRgb*>(rgb.scanLine(y)), luma.width());
     return rgb;
 }
 
@@ -350,12 +327,11 @@ bool RunDecoder(JpegDecoding& d, FILE* file, std::string_view bytes, const Decod
     bool allocated = true;
     try {
         if (planar) {
-            for (int c = 0; c < 3; ++c) {
-                const jpeg_component_info& plane = d.cinfo.comp_info[c];
-                d.planes[c].emplace(QSize(static_cast<int>(plane.downsampled_width),
-                                          static_cast<int>(plane.downsampled_height)),
-                                    PlaneKeptSize(d.cinfo, c, d.keepStored), QImage::Format_Grayscale8);
-            }
+            const jpeg_component_info& luma = d.cinfo.comp_info[0];
+            for (auto& plane : d.planes)
+                plane.emplace(QSize(static_cast<int>(luma.downsampled_width),
+                                    static_cast<int>(luma.downsampled_height)),
+                              d.keepStored, QImage::Format_Grayscale8);
         } else if (reduce) {
             d.reducer.emplace(decoded, d.keepStored);
         } else {
