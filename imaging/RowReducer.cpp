@@ -67,12 +67,15 @@ constexpr int PlaneFractionBits = DownBits + AcrossBits;
 constexpr uint32_t PlaneRounding = 1u << (PlaneFractionBits - 1);
 
 // The column sums of the source pixels `offset` to `offset + 3` of every destination pixel, four
-// side by side. Plain loads: gather instructions are slower on many processors.
-void GatherQuads(uint64_t* __restrict quads, const uint16_t* __restrict columns, const int* first, int offset,
-                 int width)
+// side by side: plain loads, which are faster than gathering in vectors on many processors.
+__attribute__((optimize("no-tree-vectorize"))) void GatherQuads(uint64_t* __restrict quads,
+                                                                const uint16_t* __restrict columns,
+                                                                const size_t* first, size_t offset, int width)
 {
+    const uint16_t* from = columns + offset;
+#pragma GCC unroll 4
     for (int x = 0; x < width; ++x)
-        std::memcpy(&quads[x], &columns[first[x] + offset], sizeof *quads);
+        std::memcpy(&quads[x], &from[first[x]], sizeof *quads);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -174,6 +177,7 @@ TRowReducer::TRowReducer(QSize source, QSize size, QImage::Format format)
         vectorAcross_ = false;
 #endif
         quadValues_.resize(padded);
+        quadFirst_.assign(across_.first.begin(), across_.first.end());
         planeSums_.resize(padded);
     }
     gathered_.resize(channels);
@@ -239,7 +243,7 @@ void TRowReducer::FinishPlane(int y)
     if (vectorAcross_) {
         const auto padded = static_cast<int>(quadValues_.size());
         for (int q = 0; q < quads_; ++q) {
-            GatherQuads(quadValues_.data(), columns, across_.first.data(), 4 * q, width);
+            GatherQuads(quadValues_.data(), columns, quadFirst_.data(), 4 * static_cast<size_t>(q), width);
             AddQuadsWithAvx2(sums, quadValues_.data(), &quadWeights_[4 * static_cast<size_t>(q) * padded],
                              padded, q == 0);
         }

@@ -55,6 +55,7 @@ private:
     bool vectorAcross_ = true;
     std::vector<int16_t> quadWeights_;
     std::vector<uint64_t> quadValues_;
+    std::vector<size_t> quadFirst_; // across_.first as offsets
     std::vector<uint32_t> planeSums_;
 };
 
