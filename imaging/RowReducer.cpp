@@ -68,9 +68,8 @@ constexpr uint32_t PlaneRounding = 1u << (PlaneFractionBits - 1);
 
 // The column sums of the source pixels `offset` to `offset + 3` of every destination pixel, four
 // side by side: plain loads, which are faster than gathering in vectors on many processors.
-__attribute__((optimize("no-tree-vectorize"))) void GatherQuads(uint64_t* __restrict quads,
-                                                                const uint16_t* __restrict columns,
-                                                                const size_t* first, size_t offset, int width)
+void GatherQuads(uint64_t* __restrict quads, const uint16_t* __restrict columns, const size_t* first,
+                 size_t offset, int width)
 {
     const uint16_t* from = columns + offset;
 #pragma GCC unroll 4
