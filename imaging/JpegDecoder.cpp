@@ -39,7 +39,7 @@ struct JpegDecoding {
     jpeg_progress_mgr progress;
     QImage image;
     std::optional<TRowReducer> reducer;
-    // A YCbCr picture is reduced plane by plane (Y, Cb, Cr), each at its own resolution.
+    // A YCbCr picture is reduced plane by plane: Y, Cb, Cr.
     std::optional<TRowReducer> planes[3];
     int orientation = 1;
     QSize keepStored;
@@ -309,21 +309,28 @@ bool RunDecoder(JpegDecoding& d, FILE* file, std::string_view bytes, const Decod
             d.cinfo.output_height >= static_cast<JDIMENSION>(d.keepStored.height()))
             break;
     }
-    jpeg_calc_output_dimensions(&d.cinfo);
 
-    const JDIMENSION width = d.cinfo.output_width;
-    const JDIMENSION height = d.cinfo.output_height;
-    const auto common = reinterpret_cast<j_common_ptr>(&d.cinfo);
     // A picture kept smaller than libjpeg makes it goes through the reducer row by row, so that
     // it is never held at the decoded size. A YCbCr one goes through it as planes, which holds
     // fewer samples than colour rows do and leaves the colour conversion to the reduced size.
-    const QSize decoded(static_cast<int>(width), static_cast<int>(height));
-    const bool reduce = decoded != d.keepStored;
-    const bool planar = reduce && TakesPlanes(d.cinfo);
+    jpeg_calc_output_dimensions(&d.cinfo);
+    const bool planar = QSize(static_cast<int>(d.cinfo.output_width),
+                              static_cast<int>(d.cinfo.output_height)) != d.keepStored &&
+                        TakesPlanes(d.cinfo);
     const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "32-bit RGB pixels are B, G, R, X in memory");
     d.cinfo.raw_data_out = planar;
     d.cinfo.out_color_space = planar ? JCS_YCbCr : cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+    jpeg_start_decompress(&d.cinfo);
+
+    const JDIMENSION width = d.cinfo.output_width;
+    const JDIMENSION height = d.cinfo.output_height;
+    const auto common = reinterpret_cast<j_common_ptr>(&d.cinfo);
+    const QSize decoded(static_cast<int>(width), static_cast<int>(height));
+    const bool reduce = decoded != d.keepStored;
+    // The planes' rows are read as long as the luma's.
+    if (planar && !TakesPlanes(d.cinfo))
+        Fail(common, "The JPEG planes are not as expected");
     bool allocated = true;
     try {
         if (planar) {
@@ -342,7 +349,6 @@ bool RunDecoder(JpegDecoding& d, FILE* file, std::string_view bytes, const Decod
     }
     if (!allocated || (!reduce && d.image.isNull()))
         Fail(common, "Not enough memory for the JPEG image");
-    jpeg_start_decompress(&d.cinfo);
 
     if (planar) {
         ReadPlanes(d);
