@@ -14,12 +14,12 @@ namespace imaging {
 namespace {
 
 // Sums of bytes weighted by 8-bit fractions fit 16 bits: down the columns the weights have 8 bits.
-// Across a row each column sum is weighted by a 15-bit fraction and only the upper 16 bits of the
-// product are kept, so the row sums fit 16 bits too, with 7 bits of fraction. Keeping to 16 bits
-// doubles what each vector instruction does. Dropping the lower bits loses up to one unit per
-// source pixel, half a unit on average; the sums start at that much over half a step, so they
-// round to the nearest step, and a plain area keeps its colour exactly while a destination pixel
-// covers fewer than 128 source pixels.
+// Across a row of RGB pixels each column sum is weighted by a 15-bit fraction and only the upper
+// 16 bits of the product are kept, so the row sums fit 16 bits too, with 7 bits of fraction. Keeping to 16
+// bits doubles what each vector instruction does. Dropping the lower bits loses up to one unit per source
+// pixel, half a unit on average; the sums start at that much over half a step, so they round to the nearest
+// step, and a plain area keeps its colour exactly while a destination pixel covers fewer than 128 source
+// pixels.
 constexpr int DownBits = 8;
 constexpr int AcrossBits = 15;
 constexpr int RowFractionBits = DownBits + AcrossBits - 16;
