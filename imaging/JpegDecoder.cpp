@@ -3,8 +3,10 @@
 #include "imaging/ExifOrientation.h"
 #include "imaging/PictureBuffer.h"
 #include "imaging/RowReducer.h"
+#include "imaging/WiderVectors.h"
 #include "platform/Thread.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -37,6 +39,8 @@ struct JpegDecoding {
     jpeg_progress_mgr progress;
     QImage image;
     std::optional<TRowReducer> reducer;
+    // A YCbCr picture is reduced plane by plane: Y, Cb, Cr.
+    std::optional<TRowReducer> planes[3];
     int orientation = 1;
     QSize keepStored;
 };
@@ -157,6 +161,113 @@ int OrientationOf(const jpeg_decompress_struct& cinfo)
     return 1;
 }
 
+// Whether libjpeg can hand over the picture as planes of Y, Cb and Cr instead of colour rows:
+// YCbCr with the chroma sampled as often as the luma down the picture and as often or half as
+// often across, as libjpeg makes it at this scale. That takes the sampling of nearly all photos,
+// 4:2:0 (whose chroma libjpeg makes at the luma's size when it reduces the picture), 4:2:2 and
+// 4:4:4. Call it once the output size is calculated, which sets the planes' scaling.
+bool TakesPlanes(const jpeg_decompress_struct& cinfo)
+{
+    if (cinfo.jpeg_color_space != JCS_YCbCr || cinfo.num_components != 3)
+        return false;
+    const jpeg_component_info& luma = cinfo.comp_info[0];
+    for (int c = 1; c < 3; ++c) {
+        const jpeg_component_info& chroma = cinfo.comp_info[c];
+        if (chroma.h_samp_factor != 1 || chroma.v_samp_factor != 1 ||
+            luma.v_samp_factor * luma.DCT_scaled_size != chroma.DCT_scaled_size)
+            return false;
+        const int across = luma.h_samp_factor * luma.DCT_scaled_size;
+        if (across != chroma.DCT_scaled_size && across != 2 * chroma.DCT_scaled_size)
+            return false;
+        if (chroma.downsampled_height != luma.downsampled_height ||
+            chroma.downsampled_width > luma.downsampled_width ||
+            2 * chroma.downsampled_width < luma.downsampled_width)
+            return false;
+    }
+    return true;
+}
+
+// A chroma row of half the luma's samples across, doubled as libjpeg's smooth upsampling does:
+// each sample made of three quarters of the one it lies in and a quarter of the nearest other.
+void DoubledAcross(const JSAMPLE* row, int samples, JSAMPLE* doubled)
+{
+    for (int i = 0; i < samples; ++i) {
+        const int near = 3 * row[i];
+        doubled[2 * i] = static_cast<JSAMPLE>((near + row[std::max(i - 1, 0)] + 1) >> 2);
+        doubled[2 * i + 1] = static_cast<JSAMPLE>((near + row[std::min(i + 1, samples - 1)] + 2) >> 2);
+    }
+}
+
+// Reads the planes libjpeg makes, a row of blocks at a time, into their reducers, each of which
+// takes rows of the luma's size.
+void ReadPlanes(JpegDecoding& d)
+{
+    jpeg_decompress_struct& cinfo = d.cinfo;
+    const auto common = reinterpret_cast<j_common_ptr>(&cinfo);
+    const JDIMENSION lumaWidth = cinfo.comp_info[0].downsampled_width;
+    JSAMPARRAY rows[3];
+    JSAMPROW doubled[3] = {};
+    JDIMENSION blockRows[3], taken[3] = {};
+    for (int c = 0; c < 3; ++c) {
+        const jpeg_component_info& plane = cinfo.comp_info[c];
+        // libjpeg writes whole blocks; room for whole units of them is the safe measure.
+        const JDIMENSION units = (plane.width_in_blocks + plane.h_samp_factor - 1) / plane.h_samp_factor;
+        const JDIMENSION width = units * plane.h_samp_factor * plane.DCT_scaled_size;
+        blockRows[c] = static_cast<JDIMENSION>(plane.v_samp_factor * plane.DCT_scaled_size);
+        rows[c] = cinfo.mem->alloc_sarray(common, JPOOL_IMAGE, width, blockRows[c]);
+        if (plane.downsampled_width < lumaWidth)
+            doubled[c] = cinfo.mem->alloc_sarray(common, JPOOL_IMAGE, 2 * width, 1)[0];
+    }
+    const auto rowsPerCall = static_cast<JDIMENSION>(cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        if (jpeg_read_raw_data(&cinfo, rows, rowsPerCall) == 0)
+            Fail(common, "The JPEG data ended early");
+        for (int c = 0; c < 3; ++c) {
+            const jpeg_component_info& plane = cinfo.comp_info[c];
+            for (JDIMENSION i = 0; i < blockRows[c] && taken[c] < plane.downsampled_height; ++i, ++taken[c]) {
+                JSAMPROW row = rows[c][i];
+                if (doubled[c]) {
+                    DoubledAcross(row, static_cast<int>(plane.downsampled_width), doubled[c]);
+                    row = doubled[c];
+                }
+                d.planes[c]->AddRow(row);
+            }
+        }
+    }
+    for (int c = 0; c < 3; ++c) {
+        if (taken[c] != cinfo.comp_info[c].downsampled_height)
+            Fail(common, "The JPEG data ended early");
+    }
+}
+
+// JFIF's YCbCr to RGB: R = Y + 1.402 (Cr - 128), G = Y - 0.344136 (Cb - 128) - 0.714136 (Cr - 128),
+// B = Y + 1.772 (Cb - 128), in fixed point of 16 bits.
+WIDER_VECTORS void ConvertRow(const uchar* luma, const uchar* blue, const uchar* red, QRgb* __restrict rgb,
+                              int width)
+{
+    constexpr int Bits = 16;
+    for (int x = 0; x < width; ++x) {
+        const int32_t y = (int32_t(luma[x]) << Bits) + (1 << (Bits - 1));
+        const int32_t cb = blue[x] - 128, cr = red[x] - 128;
+        const int32_t r = (y + 91881 * cr) >> Bits;
+        const int32_t g = (y - 22554 * cb - 46802 * cr) >> Bits;
+        const int32_t b = (y + 116130 * cb) >> Bits;
+        rgb[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+    }
+}
+
+// The reduced planes, all of one size, as one 32-bit RGB picture.
+QImage RgbFromPlanes(const QImage& luma, const QImage& blue, const QImage& red)
+{
+    QImage rgb(luma.size(), QImage::Format_RGB32);
+    if (rgb.isNull())
+        throw platform::EImageError("Not enough memory for the JPEG image");
+    for (int y = 0; y < luma.height(); ++y)
+        ConvertRow(luma.constScanLine(y), blue.constScanLine(y), red.constScanLine(y),
+                   reinterpret_cast<QRgb*>(rgb.scanLine(y)), luma.width());
+    return rgb;
+}
+
 // An error jumps back into this frame, so nothing here has a destructor; everything that does
 // lives in `d`, which the caller owns. Exactly one of `file` and `bytes` is the source.
 bool RunDecoder(JpegDecoding& d, FILE* file, std::string_view bytes, const DecodeOptions& options)
@@ -199,31 +310,49 @@ bool RunDecoder(JpegDecoding& d, FILE* file, std::string_view bytes, const Decod
             break;
     }
 
+    // A picture kept smaller than libjpeg makes it goes through the reducer row by row, so that
+    // it is never held at the decoded size. A YCbCr one goes through it as planes, which holds
+    // fewer samples than colour rows do and leaves the colour conversion to the reduced size.
+    jpeg_calc_output_dimensions(&d.cinfo);
+    const bool planar = QSize(static_cast<int>(d.cinfo.output_width),
+                              static_cast<int>(d.cinfo.output_height)) != d.keepStored &&
+                        TakesPlanes(d.cinfo);
     const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "32-bit RGB pixels are B, G, R, X in memory");
-    d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+    d.cinfo.raw_data_out = planar;
+    d.cinfo.out_color_space = planar ? JCS_YCbCr : cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     jpeg_start_decompress(&d.cinfo);
 
     const JDIMENSION width = d.cinfo.output_width;
     const JDIMENSION height = d.cinfo.output_height;
     const auto common = reinterpret_cast<j_common_ptr>(&d.cinfo);
-    // A picture kept smaller than libjpeg makes it goes through the reducer row by row, so that
-    // it is never held at the decoded size.
     const QSize decoded(static_cast<int>(width), static_cast<int>(height));
     const bool reduce = decoded != d.keepStored;
+    // The planes' rows are read as long as the luma's.
+    if (planar && !TakesPlanes(d.cinfo))
+        Fail(common, "The JPEG planes are not as expected");
     bool allocated = true;
     try {
-        if (reduce)
+        if (planar) {
+            const jpeg_component_info& luma = d.cinfo.comp_info[0];
+            for (auto& plane : d.planes)
+                plane.emplace(QSize(static_cast<int>(luma.downsampled_width),
+                                    static_cast<int>(luma.downsampled_height)),
+                              d.keepStored, QImage::Format_Grayscale8);
+        } else if (reduce) {
             d.reducer.emplace(decoded, d.keepStored);
-        else
+        } else {
             d.image = QImage(decoded, QImage::Format_RGB32);
+        }
     } catch (const std::exception&) {
         allocated = false;
     }
     if (!allocated || (!reduce && d.image.isNull()))
         Fail(common, "Not enough memory for the JPEG image");
 
-    if (!cmyk && !reduce) {
+    if (planar) {
+        ReadPlanes(d);
+    } else if (!cmyk && !reduce) {
         auto rows =
             static_cast<JSAMPARRAY>(d.cinfo.mem->alloc_small(common, JPOOL_IMAGE, height * sizeof(JSAMPROW)));
         for (JDIMENSION y = 0; y < height; ++y)
@@ -265,6 +394,9 @@ QImage Decode(FILE* file, std::string_view bytes, const DecodeOptions& options)
         throw platform::EImageTooLarge(d.errors.message);
     if (!decoded)
         throw platform::EImageError(d.errors.message);
+    if (d.planes[0])
+        return Oriented(RgbFromPlanes(d.planes[0]->Result(), d.planes[1]->Result(), d.planes[2]->Result()),
+                        d.orientation);
     return Oriented(d.reducer ? d.reducer->Result() : d.image, d.orientation);
 }
 

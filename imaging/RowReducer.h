@@ -6,15 +6,17 @@
 
 namespace imaging {
 
-// Reduces a picture of 32-bit RGB rows (bytes B, G, R, X), handed over one by one from the top,
-// to a smaller size: every pixel of the result is the average of the area of the picture it
-// covers, each source pixel weighted by how much of it lies inside (a box filter without gaps or
-// overlaps at any ratio). Only two rows of sums are kept besides the result, so a decoder can
-// hand over its rows as it makes them instead of holding the whole picture.
+// Reduces a picture, handed over row by row from the top, to a smaller size: every pixel of the
+// result is the average of the area of the picture it covers, each source pixel weighted by how
+// much of it lies inside (a box filter without gaps or overlaps at any ratio). Only two rows of
+// sums are kept besides the result, so a decoder can hand over its rows as it makes them instead
+// of holding the whole picture. The rows are 32-bit RGB (bytes B, G, R, X), each channel averaged
+// on its own, or single bytes, such as one plane of a YCbCr picture.
 class TRowReducer {
 public:
+    // `format` is QImage::Format_RGB32 or QImage::Format_Grayscale8, for rows and result alike.
     // Throws platform::EImageError when the memory for the result cannot be had.
-    TRowReducer(QSize source, QSize size);
+    TRowReducer(QSize source, QSize size, QImage::Format format = QImage::Format_RGB32);
 
     // The next row of the picture: source.width() pixels.
     void AddRow(const uchar* row);
@@ -34,10 +36,12 @@ private:
     };
 
     void Finish(int y);
+    void FinishPlane(int y);
 
     QImage result_;
     Coverage across_;
     Coverage down_;
+    size_t pixelBytes_;
     size_t sourceChannels_;
     int sourceRow_ = 0;
     int nextRow_ = 0;
@@ -46,6 +50,13 @@ private:
     std::vector<uint16_t> gathered_;
     std::vector<uint16_t> sums_;
     std::vector<uint16_t> start_; // where the sums across start, per channel
+    // A single channel is summed across in 32 bits; vectors take the weights in fours.
+    int quads_ = 0;
+    bool vectorAcross_ = true;
+    std::vector<int16_t> quadWeights_;
+    std::vector<uint64_t> quadValues_;
+    std::vector<size_t> quadFirst_; // across_.first as offsets
+    std::vector<uint32_t> planeSums_;
 };
 
 } // namespace imaging

@@ -28,9 +28,11 @@ void Put32(std::string& out, uint32_t value)
     Put16(out, value >> 16);
 }
 
-// Rows of `components` bytes per pixel, compressed with libjpeg's defaults for that colour space.
+// Rows of `components` bytes per pixel, compressed with libjpeg's defaults for that colour space;
+// a colour picture's luma sampled as given against its chroma.
 std::string Compress(int width, int height, int components, J_COLOR_SPACE space,
-                     const std::vector<uint8_t>& pixels, int quality, bool progressive = false)
+                     const std::vector<uint8_t>& pixels, int quality, bool progressive = false,
+                     QSize lumaSampling = {2, 2})
 {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr errors{};
@@ -45,6 +47,10 @@ std::string Compress(int width, int height, int components, J_COLOR_SPACE space,
     cinfo.in_color_space = space;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    if (components == 3) {
+        cinfo.comp_info[0].h_samp_factor = lumaSampling.width();
+        cinfo.comp_info[0].v_samp_factor = lumaSampling.height();
+    }
     if (progressive)
         jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
@@ -264,7 +270,30 @@ std::string JpegBytes(const QImage& image, JpegOptions options)
         }
     }
     return Compress(rgb.width(), rgb.height(), options.grey ? 1 : 3, options.grey ? JCS_GRAYSCALE : JCS_RGB,
-                    pixels, options.quality, options.progressive);
+                    pixels, options.quality, options.progressive, options.lumaSampling);
+}
+
+QImage JpegDecodedAtScale(const std::string& jpeg, int denominator)
+{
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size());
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = static_cast<unsigned>(denominator);
+    cinfo.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&cinfo);
+    QImage image(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
+                 QImage::Format_RGB32);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = image.scanLine(static_cast<int>(cinfo.output_scanline));
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return image;
 }
 
 std::string CmykJpegBytes(int width, int height, uint8_t c, uint8_t m, uint8_t y, uint8_t k)

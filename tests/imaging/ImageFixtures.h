@@ -22,6 +22,8 @@ struct JpegOptions {
     int quality = 95;
     bool grey = false;
     bool progressive = false;
+    // Luma samples across and down per chroma sample: {2, 2} is 4:2:0, {2, 1} 4:2:2, {1, 1} 4:4:4.
+    QSize lumaSampling{2, 2};
 };
 
 // A photograph stand-in: smooth gradients with fine detail, so that an entropy coder has real
@@ -38,6 +40,9 @@ QImage PhotoLikePicture(int width, int height, uint32_t seed = 0);
 
 // The image compressed by libjpeg.
 std::string JpegBytes(const QImage& image, JpegOptions options = {});
+
+// A colour JPEG decoded by libjpeg, reduced in its DCT by 1 / `denominator` (1, 2, 4 or 8).
+QImage JpegDecodedAtScale(const std::string& jpeg, int denominator);
 
 // A CMYK JPEG with an Adobe marker (inverted values, as Adobe applications write them), every
 // pixel the given ink amounts.

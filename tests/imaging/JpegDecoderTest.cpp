@@ -1,9 +1,14 @@
 #include "imaging/JpegDecoder.h"
 
+#include "imaging/PictureBuffer.h"
+
 #include "tests/common/TempDir.h"
 #include "tests/imaging/ImageFixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <numeric>
+#include <vector>
 
 namespace imaging {
 namespace {
@@ -27,6 +32,30 @@ void ExpectNear(QRgb actual, QRgb expected)
     EXPECT_NEAR(qRed(actual), qRed(expected), 8);
     EXPECT_NEAR(qGreen(actual), qGreen(expected), 8);
     EXPECT_NEAR(qBlue(actual), qBlue(expected), 8);
+}
+
+// How far two pictures of one size are apart, in steps per channel: on average, and on average
+// along the row and the column that differ most.
+struct Difference {
+    double mean, worstRow, worstColumn;
+};
+
+Difference Compare(const QImage& a, const QImage& b)
+{
+    std::vector<int64_t> rows(static_cast<size_t>(a.height())), columns(static_cast<size_t>(a.width()));
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d =
+                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            rows[y] += d;
+            columns[x] += d;
+        }
+    }
+    const int64_t total = std::accumulate(rows.begin(), rows.end(), int64_t(0));
+    return {static_cast<double>(total) / (3.0 * a.width() * a.height()),
+            static_cast<double>(*std::max_element(rows.begin(), rows.end())) / (3.0 * a.width()),
+            static_cast<double>(*std::max_element(columns.begin(), columns.end())) / (3.0 * a.height())};
 }
 
 TEST(JpegDecoder, DecodesColourGreyAndAdobeCmykAtFullSize)
@@ -150,17 +179,6 @@ TEST(JpegDecoder, FileDecodesAsItsBytesDo)
 // the whole picture, turned and smoothly scaled, for every orientation and for CMYK.
 TEST(JpegDecoder, PictureKeptForAScreenLooksLikeTheWholeOneScaled)
 {
-    const auto meanDifference = [](const QImage& a, const QImage& b) {
-        int64_t total = 0;
-        for (int y = 0; y < a.height(); ++y) {
-            for (int x = 0; x < a.width(); ++x) {
-                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-                total += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                         std::abs(qBlue(p) - qBlue(q));
-            }
-        }
-        return static_cast<double>(total) / (3.0 * a.width() * a.height());
-    };
     const std::string stored = JpegBytes(imaging_test::PhotoLikePicture(960, 640), {.quality = 90});
     for (int orientation = 1; orientation <= 8; ++orientation) {
         SCOPED_TRACE(testing::Message() << "orientation " << orientation);
@@ -169,13 +187,49 @@ TEST(JpegDecoder, PictureKeptForAScreenLooksLikeTheWholeOneScaled)
         ASSERT_EQ(kept.size(), orientation >= 5 ? QSize(161, 241) : QSize(321, 214));
         const QImage whole =
             DecodeJpeg(phone).scaled(kept.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        EXPECT_LT(meanDifference(kept, whole), 1.5);
+        EXPECT_LT(Compare(kept, whole).mean, 1.5);
     }
 
     const QImage cmyk =
         DecodeJpeg(imaging_test::CmykJpegBytes(64, 64, 0, 255, 255, 128), {.screen = {16, 16}});
     ASSERT_EQ(cmyk.size(), QSize(17, 17));
     ExpectNear(cmyk.pixel(8, 8), qRgb(127, 0, 0));
+}
+
+// A colour picture kept smaller is reduced as its luma and chroma planes, whatever their sampling
+// and wherever the picture's edges cut its blocks: it matches the picture decoded to RGB at the
+// same DCT scale and averaged down, along every row and column, so no plane, edge or row of
+// blocks slips.
+TEST(JpegDecoder, KeptColourPictureMatchesItsRgbRowsReducedForEverySampling)
+{
+    const struct {
+        QSize picture, screen;
+        int denominator; // of the DCT scale
+        bool progressive;
+    } sizes[] = {
+        {{961, 643}, {320, 240}, 2, false}, {{1203, 199}, {100, 100}, 8, false},
+        {{333, 517}, {300, 500}, 1, false}, {{1203, 9}, {100, 100}, 8, false}, // into a single row
+        {{517, 333}, {200, 200}, 2, true},
+    };
+    // 4:4:4, 4:2:2, 4:2:0, and 4:4:0 and two rarer ones, which are decoded to RGB rows.
+    const QSize samplings[] = {{1, 1}, {2, 1}, {2, 2}, {1, 2}, {4, 1}, {3, 2}};
+    for (const auto& size : sizes) {
+        const QImage picture = imaging_test::PhotoLikePicture(size.picture.width(), size.picture.height());
+        for (const QSize sampling : samplings) {
+            SCOPED_TRACE(testing::Message() << size.picture.width() << "x" << size.picture.height()
+                                            << " sampled " << sampling.width() << "x" << sampling.height());
+            const std::string jpeg = JpegBytes(
+                picture, {.quality = 90, .progressive = size.progressive, .lumaSampling = sampling});
+            const QImage kept = DecodeJpeg(jpeg, {.screen = size.screen});
+            ASSERT_EQ(kept.size(), KeptSize(size.picture, size.screen));
+            const QImage reference =
+                ReducedTo(imaging_test::JpegDecodedAtScale(jpeg, size.denominator), kept.size());
+            const Difference difference = Compare(kept, reference);
+            EXPECT_LT(difference.mean, 1);
+            EXPECT_LT(difference.worstRow, 2);
+            EXPECT_LT(difference.worstColumn, 3);
+        }
+    }
 }
 
 } // namespace
