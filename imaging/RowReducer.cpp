@@ -52,13 +52,11 @@ WIDER_VECTORS void Narrow(uchar* __restrict target, const uint16_t* __restrict s
 }
 
 // The column sums of the k-th source pixel of every destination pixel, side by side.
-template <size_t Channels>
 void Gather(uint16_t* __restrict gathered, const uint16_t* __restrict columns, const int* first, int k,
             int width)
 {
     for (int x = 0; x < width; ++x)
-        std::copy_n(&columns[Channels * static_cast<size_t>(first[x] + k)], Channels,
-                    &gathered[Channels * x]);
+        std::copy_n(&columns[4 * static_cast<size_t>(first[x] + k)], 4, &gathered[4 * x]);
 }
 
 // A single channel is summed across exactly, in 32 bits: column sums of 8 fraction bits weighted
@@ -224,10 +222,7 @@ void TRowReducer::Finish(int y)
     const size_t channels = static_cast<size_t>(width) * pixelBytes_;
     std::copy_n(start_.data(), channels, sums);
     for (int k = 0; k < across_.span; ++k) {
-        if (pixelBytes_ == 1)
-            Gather<1>(gathered, columns, across_.first.data(), k, width);
-        else
-            Gather<4>(gathered, columns, across_.first.data(), k, width);
+        Gather(gathered, columns, across_.first.data(), k, width);
         AddWeighted(sums, &acrossWeights_[channels * k], gathered, channels);
     }
     Narrow(result_.scanLine(y), sums, channels);
