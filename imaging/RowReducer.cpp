@@ -131,9 +131,9 @@ TRowReducer::Coverage::Coverage(int source, int destination, int bits)
     }
 }
 
-// The weights across are repeated for each channel, and the k-th source pixel of every
-// destination pixel is gathered before it is weighted: both passes are then plain products of
-// arrays, which the compiler vectorises.
+// For RGB rows the weights across are repeated for each channel, and the k-th source pixel of
+// every destination pixel is gathered before it is weighted: both passes are then plain products
+// of arrays, which the compiler vectorises. Single-byte planes take their weights in fours.
 TRowReducer::TRowReducer(QSize source, QSize size, QImage::Format format)
     : result_(size, format), across_(source.width(), size.width(), AcrossBits),
       down_(source.height(), size.height(), DownBits),
@@ -143,18 +143,11 @@ TRowReducer::TRowReducer(QSize source, QSize size, QImage::Format format)
     Q_ASSERT(format == QImage::Format_RGB32 || format == QImage::Format_Grayscale8);
     if (result_.isNull())
         throw platform::EImageError("Not enough memory for the picture");
-    const size_t n = pixelBytes_;
-    const size_t channels = static_cast<size_t>(size.width()) * n;
-    acrossWeights_.resize(channels * across_.span);
-    for (int x = 0; x < size.width(); ++x) {
-        for (int k = 0; k < across_.span; ++k)
-            std::fill_n(&acrossWeights_[channels * k + n * x], n, across_.weight[x * across_.span + k]);
-    }
     // Room for the zero weights of the last pixels to reach past the last column, and for a
     // group of four of them to reach three further.
     for (auto& columns : columns_)
-        columns.resize(sourceChannels_ + static_cast<size_t>(across_.span + 4) * n);
-    if (n == 1) {
+        columns.resize(sourceChannels_ + static_cast<size_t>(across_.span + 4) * pixelBytes_);
+    if (pixelBytes_ == 1) {
         // The weights in fours, as the vector path takes them, for a whole number of vectors; a
         // weight of one (1 << 15, where the picture does not shrink across) is beyond it.
         quads_ = (across_.span + 3) / 4;
@@ -176,6 +169,13 @@ TRowReducer::TRowReducer(QSize source, QSize size, QImage::Format format)
         quadValues_.resize(padded);
         quadFirst_.assign(across_.first.begin(), across_.first.end());
         planeSums_.resize(padded);
+        return;
+    }
+    const size_t channels = static_cast<size_t>(size.width()) * 4;
+    acrossWeights_.resize(channels * across_.span);
+    for (int x = 0; x < size.width(); ++x) {
+        for (int k = 0; k < across_.span; ++k)
+            std::fill_n(&acrossWeights_[channels * k + 4 * x], 4, across_.weight[x * across_.span + k]);
     }
     gathered_.resize(channels);
     sums_.resize(channels);
@@ -184,7 +184,7 @@ TRowReducer::TRowReducer(QSize source, QSize size, QImage::Format format)
         const auto* weights = &across_.weight[static_cast<size_t>(x) * across_.span];
         const auto covered =
             std::count_if(weights, weights + across_.span, [](uint16_t w) { return w != 0; });
-        std::fill_n(&start_[n * static_cast<size_t>(x)], n,
+        std::fill_n(&start_[4 * static_cast<size_t>(x)], 4,
                     static_cast<uint16_t>((1u << (RowFractionBits - 1)) + covered / 2));
     }
 }
@@ -219,7 +219,7 @@ void TRowReducer::Finish(int y)
     uint16_t* gathered = gathered_.data();
     uint16_t* sums = sums_.data();
     const int width = result_.width();
-    const size_t channels = static_cast<size_t>(width) * pixelBytes_;
+    const size_t channels = static_cast<size_t>(width) * 4;
     std::copy_n(start_.data(), channels, sums);
     for (int k = 0; k < across_.span; ++k) {
         Gather(gathered, columns, across_.first.data(), k, width);

@@ -45,8 +45,9 @@ private:
     size_t sourceChannels_;
     int sourceRow_ = 0;
     int nextRow_ = 0;
-    std::vector<uint16_t> acrossWeights_;
     std::vector<uint16_t> columns_[2];
+    // RGB rows are summed across in 16 bits, channel by channel.
+    std::vector<uint16_t> acrossWeights_;
     std::vector<uint16_t> gathered_;
     std::vector<uint16_t> sums_;
     std::vector<uint16_t> start_; // where the sums across start, per channel
