@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <jpeglib.h>
 #include <libheif/heif.h>
+#include <numeric>
 #include <png.h>
 #include <stdexcept>
 #include <vector>
@@ -26,6 +27,13 @@ void Put32(std::string& out, uint32_t value)
 {
     Put16(out, value & 0xFFFF);
     Put16(out, value >> 16);
+}
+
+// PNG stores its numbers most significant byte first.
+void PutBigEndian32(std::string& out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((value >> shift) & 0xFF);
 }
 
 // Rows of `components` bytes per pixel, compressed with libjpeg's defaults for that colour space;
@@ -273,6 +281,27 @@ std::string JpegBytes(const QImage& image, JpegOptions options)
                     pixels, options.quality, options.progressive, options.lumaSampling);
 }
 
+PictureDifference ComparePictures(const QImage& a, const QImage& b)
+{
+    std::vector<int64_t> rows(static_cast<size_t>(a.height())), columns(static_cast<size_t>(a.width()));
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
+                rows[y] += std::abs(d);
+                columns[x] += std::abs(d);
+                largest = std::max(largest, std::abs(d));
+            }
+        }
+    }
+    const int64_t total = std::accumulate(rows.begin(), rows.end(), int64_t(0));
+    return {static_cast<double>(total) / (3.0 * a.width() * a.height()),
+            static_cast<double>(*std::max_element(rows.begin(), rows.end())) / (3.0 * a.width()),
+            static_cast<double>(*std::max_element(columns.begin(), columns.end())) / (3.0 * a.height()),
+            largest};
+}
+
 QImage JpegDecodedAtScale(const std::string& jpeg, int denominator)
 {
     jpeg_decompress_struct cinfo{};
@@ -376,19 +405,14 @@ std::string PngBytes(const QImage& image)
 
 std::string WithPngSize(std::string png, uint32_t width, uint32_t height)
 {
-    // Signature (8), then the header chunk: length (4), "IHDR", width and height big-endian, ...,
-    // and the checksum of type and data 13 bytes further on.
-    constexpr size_t Type = 12;
-    constexpr size_t Data = 16;
-    for (int i = 0; i < 4; ++i) {
-        png[Data + i] = static_cast<char>((width >> (24 - 8 * i)) & 0xFF);
-        png[Data + 4 + i] = static_cast<char>((height >> (24 - 8 * i)) & 0xFF);
-    }
-    const auto crc =
-        static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + Type), 4 + 13));
-    for (int i = 0; i < 4; ++i)
-        png[Data + 13 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
-    return png;
+    // Signature (8), then the header chunk: length (4), "IHDR", 13 bytes of data that start with
+    // the width and height, and the checksum (4).
+    constexpr size_t Data = 16, DataSize = 13;
+    std::string header;
+    PutBigEndian32(header, width);
+    PutBigEndian32(header, height);
+    header += png.substr(Data + 8, DataSize - 8);
+    return png.replace(8, 4 + 4 + DataSize + 4, PngChunk("IHDR", header));
 }
 
 namespace {
@@ -482,14 +506,11 @@ std::string PatternPng(int width, int height, PngLayout layout)
 std::string PngChunk(std::string_view type, std::string_view data)
 {
     std::string chunk;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        chunk += static_cast<char>((data.size() >> shift) & 0xFF);
+    PutBigEndian32(chunk, static_cast<uint32_t>(data.size()));
     chunk += type;
     chunk += data;
-    const auto crc =
-        static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(chunk.data() + 4), chunk.size() - 4));
-    for (int shift = 24; shift >= 0; shift -= 8)
-        chunk += static_cast<char>((crc >> shift) & 0xFF);
+    PutBigEndian32(chunk, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(chunk.data() + 4),
+                                                      static_cast<uInt>(chunk.size() - 4))));
     return chunk;
 }
 

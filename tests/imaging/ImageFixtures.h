@@ -41,6 +41,14 @@ QImage PhotoLikePicture(int width, int height, uint32_t seed = 0);
 // The image compressed by libjpeg.
 std::string JpegBytes(const QImage& image, JpegOptions options = {});
 
+// How far two pictures of one size are apart, in steps per channel: on average, at the most, and
+// on average along the row and the column that differ most.
+struct PictureDifference {
+    double mean, worstRow, worstColumn;
+    int largest;
+};
+PictureDifference ComparePictures(const QImage& a, const QImage& b);
+
 // A colour JPEG decoded by libjpeg, reduced in its DCT by 1 / `denominator` (1, 2, 4 or 8).
 QImage JpegDecodedAtScale(const std::string& jpeg, int denominator);
 

@@ -5,10 +5,7 @@
 #include "tests/common/TempDir.h"
 #include "tests/imaging/ImageFixtures.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
-#include <numeric>
-#include <vector>
 
 namespace imaging {
 namespace {
@@ -32,30 +29,6 @@ void ExpectNear(QRgb actual, QRgb expected)
     EXPECT_NEAR(qRed(actual), qRed(expected), 8);
     EXPECT_NEAR(qGreen(actual), qGreen(expected), 8);
     EXPECT_NEAR(qBlue(actual), qBlue(expected), 8);
-}
-
-// How far two pictures of one size are apart, in steps per channel: on average, and on average
-// along the row and the column that differ most.
-struct Difference {
-    double mean, worstRow, worstColumn;
-};
-
-Difference Compare(const QImage& a, const QImage& b)
-{
-    std::vector<int64_t> rows(static_cast<size_t>(a.height())), columns(static_cast<size_t>(a.width()));
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            const int d =
-                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-            rows[y] += d;
-            columns[x] += d;
-        }
-    }
-    const int64_t total = std::accumulate(rows.begin(), rows.end(), int64_t(0));
-    return {static_cast<double>(total) / (3.0 * a.width() * a.height()),
-            static_cast<double>(*std::max_element(rows.begin(), rows.end())) / (3.0 * a.width()),
-            static_cast<double>(*std::max_element(columns.begin(), columns.end())) / (3.0 * a.height())};
 }
 
 TEST(JpegDecoder, DecodesColourGreyAndAdobeCmykAtFullSize)
@@ -187,7 +160,7 @@ TEST(JpegDecoder, PictureKeptForAScreenLooksLikeTheWholeOneScaled)
         ASSERT_EQ(kept.size(), orientation >= 5 ? QSize(161, 241) : QSize(321, 214));
         const QImage whole =
             DecodeJpeg(phone).scaled(kept.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        EXPECT_LT(Compare(kept, whole).mean, 1.5);
+        EXPECT_LT(imaging_test::ComparePictures(kept, whole).mean, 1.5);
     }
 
     const QImage cmyk =
@@ -224,7 +197,7 @@ TEST(JpegDecoder, KeptColourPictureMatchesItsRgbRowsReducedForEverySampling)
             ASSERT_EQ(kept.size(), KeptSize(size.picture, size.screen));
             const QImage reference =
                 ReducedTo(imaging_test::JpegDecodedAtScale(jpeg, size.denominator), kept.size());
-            const Difference difference = Compare(kept, reference);
+            const imaging_test::PictureDifference difference = imaging_test::ComparePictures(kept, reference);
             EXPECT_LT(difference.mean, 1);
             EXPECT_LT(difference.worstRow, 2);
             EXPECT_LT(difference.worstColumn, 3);

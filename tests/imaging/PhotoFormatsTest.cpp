@@ -147,20 +147,10 @@ TEST(PhotoFormats, WebpForAScreenIsDecodedReduced)
         const QImage kept = DecodeWebp(webp, {.screen = screen});
         ASSERT_EQ(kept.size(), QSize(201, 151));
         ASSERT_EQ(kept.format(), QImage::Format_RGB32);
-        int largest = 0;
-        int64_t total = 0;
-        for (int y = 0; y < kept.height(); ++y) {
-            for (int x = 0; x < kept.width(); ++x) {
-                const QRgb a = kept.pixel(x, y), b = expected.pixel(x, y);
-                for (const int difference : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)}) {
-                    largest = std::max(largest, std::abs(difference));
-                    total += std::abs(difference);
-                }
-            }
-        }
-        EXPECT_LT(double(total) / (kept.width() * kept.height() * 3), 1.0);
+        const imaging_test::PictureDifference difference = imaging_test::ComparePictures(kept, expected);
+        EXPECT_LT(difference.mean, 1.0);
         if (lossless) {
-            EXPECT_LE(largest, 2);
+            EXPECT_LE(difference.largest, 2);
         }
     }
 }

@@ -86,19 +86,9 @@ TEST(RowReducer, MatchesQtsSmoothScalingWithinTwoSteps)
     const QSize size(487, 325);
     const QImage ours = ReducedTo(picture, size);
     const QImage qt = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    int64_t difference = 0;
-    int largest = 0;
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
-            const QRgb a = ours.pixel(x, y), b = qt.pixel(x, y);
-            for (const int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)}) {
-                difference += std::abs(d);
-                largest = std::max(largest, std::abs(d));
-            }
-        }
-    }
-    EXPECT_LT(static_cast<double>(difference) / (3.0 * size.width() * size.height()), 1.0);
-    EXPECT_LE(largest, 2);
+    const imaging_test::PictureDifference difference = imaging_test::ComparePictures(ours, qt);
+    EXPECT_LT(difference.mean, 1.0);
+    EXPECT_LE(difference.largest, 2);
 }
 
 } // namespace
